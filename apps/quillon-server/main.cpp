@@ -1,0 +1,80 @@
+// The headless server: the station link without windows.
+
+#include "DataLocation.h"
+#include "MessageDescription.h"
+#include "TerminationSignals.h"
+#include "TkxConnectionItem.h"
+#include "TkxServerSocket.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QString peerOf(const TkxConnectionItem *item)
+{
+    return item->remoteAddress().isEmpty() ? QStringLiteral("station") : item->remoteAddress();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillon-server"));
+    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}warning: %{endif}%{if-critical}error: %{endif}%{message}"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quillon server without windows: serves the café's stations."));
+    parser.addHelpOption();
+    const QCommandLineOption dataDirOption(QStringLiteral("data-dir"), QStringLiteral("The data directory."), QStringLiteral("DIR"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port for stations (default 7469)."), QStringLiteral("PORT"), QStringLiteral("7469"));
+    const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Address to listen on (default: all)."), QStringLiteral("ADDR"));
+    parser.addOptions({dataDirOption, portOption, listenOption});
+    parser.process(app);
+
+    bool portValid = false;
+    const uint port = parser.value(portOption).toUInt(&portValid);
+    if (!portValid || port > 65535) {
+        qCritical("invalid port: %s", qUtf8Printable(parser.value(portOption)));
+        return 2;
+    }
+    QHostAddress listenAddress = QHostAddress::Any;
+    if (parser.isSet(listenOption) && !listenAddress.setAddress(parser.value(listenOption))) {
+        qCritical("invalid listen address: %s", qUtf8Printable(parser.value(listenOption)));
+        return 2;
+    }
+    const QString dataDirectory = ResolveDataDirectory(parser.value(dataDirOption));
+    if (!QDir().mkpath(dataDirectory)) {
+        qCritical("cannot create the data directory %s", qUtf8Printable(dataDirectory));
+        return 1;
+    }
+
+    TkxServerSocket socket;
+    socket.setPort(quint16(port));
+    socket.setListenAddress(listenAddress);
+    QObject::connect(&socket, &TkxServerSocket::clientConnect, [](TkxConnectionItem *item) {
+        qInfo("%s connected", qUtf8Printable(peerOf(item)));
+    });
+    QObject::connect(&socket, &TkxServerSocket::clientDisconnect, [](TkxConnectionItem *item) {
+        qInfo("%s disconnected", qUtf8Printable(peerOf(item)));
+        item->deleteLater();
+    });
+    QObject::connect(&socket, &TkxServerSocket::clientReadComplete, [](TkxConnectionItem *item, const QByteArray &payload) {
+        qInfo("%s: %s", qUtf8Printable(peerOf(item)), qUtf8Printable(DescribeStationMessage(payload)));
+    });
+    if (!socket.setActive(true)) {
+        qCritical("cannot listen on port %u: %s", port, qUtf8Printable(socket.errorString()));
+        return 1;
+    }
+    qInfo("serving stations on port %u, data in %s", socket.listeningPort(), qUtf8Printable(dataDirectory));
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, [&](int signalNumber) {
+        qInfo("signal %d: closing every connection", signalNumber);
+        socket.setActive(false);
+        QCoreApplication::quit();
+    });
+    return QCoreApplication::exec();
+}
