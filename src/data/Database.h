@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace SQLite {
+class Database;
+}
+
+// The one connection to the database file, set up as the system needs it: the schema upgraded to
+// the program's version, write-ahead logging with full synchronisation (a stored receipt survives a
+// crash or a power cut), and the collation and functions of SqlFunctions.h.
+class Database final
+{
+public:
+    // Opens the file, creating it owner-only (mode 0600) when it does not exist. Throws
+    // std::exception with a readable message when the file cannot be opened or upgraded.
+    static std::unique_ptr<Database> open(const QString &filePath);
+    // A private database in memory, for tests.
+    static std::unique_ptr<Database> openInMemory();
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    SQLite::Database &connection() { return *m_connection; }
+    QString filePath() const { return m_filePath; }
+
+private:
+    Database(std::unique_ptr<SQLite::Database> connection, const QString &filePath);
+    static std::unique_ptr<Database> prepare(std::unique_ptr<SQLite::Database> connection, const QString &filePath);
+
+    std::unique_ptr<SQLite::Database> m_connection;
+    QString m_filePath;
+};

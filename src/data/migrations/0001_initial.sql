@@ -1,0 +1,255 @@
+-- The first schema. Column types: counters are INTEGER PRIMARY KEY AUTOINCREMENT; long, byte and
+-- flag columns INTEGER (flags 0/1); money INTEGER holding the amount x 10000; times REAL holding
+-- days since 1899-12-30, NULL when unset; percentages and other floats REAL. Every text compares
+-- without regard to letter case (collation QUILLON_NOCASE, registered by the program).
+CREATE TABLE UserAccounts (
+    UserID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SessionPricingID INTEGER DEFAULT 1,
+    PricingType INTEGER DEFAULT 0,
+    SessionFlatPricingID INTEGER DEFAULT 0,
+    UserName TEXT COLLATE QUILLON_NOCASE,
+    Password TEXT COLLATE QUILLON_NOCASE,
+    FirstName TEXT COLLATE QUILLON_NOCASE,
+    LastName TEXT COLLATE QUILLON_NOCASE,
+    Birthday REAL,
+    Adress TEXT COLLATE QUILLON_NOCASE,
+    ZIP TEXT COLLATE QUILLON_NOCASE,
+    City TEXT COLLATE QUILLON_NOCASE,
+    Phone TEXT COLLATE QUILLON_NOCASE,
+    Mail TEXT COLLATE QUILLON_NOCASE,
+    Active INTEGER NOT NULL DEFAULT 0,
+    NoLimitCredit INTEGER NOT NULL DEFAULT 0,
+    Credit INTEGER DEFAULT 0,
+    CreditLimit INTEGER DEFAULT 0,
+    CanExpireFromFirstLogin INTEGER NOT NULL DEFAULT 0,
+    CanExpireFromLastLogin INTEGER NOT NULL DEFAULT 0,
+    CanExpireFromDate INTEGER NOT NULL DEFAULT 0,
+    FirstLoginExpireDays INTEGER DEFAULT 0,
+    LastLoginExpireDays INTEGER DEFAULT 0,
+    CreatedDate REAL,
+    ExpireDate REAL,
+    FirstLogin REAL,
+    LastLogin REAL,
+    Comment TEXT COLLATE QUILLON_NOCASE,
+    FlatEndTime REAL
+);
+CREATE INDEX UserAccountsByName ON UserAccounts (UserName);
+
+CREATE TABLE CodeAccounts (
+    CodeID INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodeGrpID INTEGER DEFAULT 0,
+    SessionPricingID INTEGER DEFAULT 1,
+    PricingType INTEGER DEFAULT 0,
+    SessionFlatPricingID INTEGER DEFAULT 0,
+    Code TEXT COLLATE QUILLON_NOCASE,
+    Credit INTEGER DEFAULT 0,
+    Active INTEGER NOT NULL DEFAULT 0,
+    Sold INTEGER NOT NULL DEFAULT 0,
+    CanExpireFromFirstLogin INTEGER NOT NULL DEFAULT 0,
+    CanExpireFromLastLogin INTEGER NOT NULL DEFAULT 0,
+    CanExpireFromDate INTEGER NOT NULL DEFAULT 0,
+    OneUsing INTEGER NOT NULL DEFAULT 0,
+    FirstLoginExpireDays INTEGER DEFAULT 0,
+    LastLoginExpireDays INTEGER DEFAULT 0,
+    CreatedDate REAL,
+    ExpireDate REAL,
+    FirstLogin REAL,
+    LastLogin REAL,
+    FlatEndTime REAL
+);
+CREATE INDEX CodeAccountsByCode ON CodeAccounts (Code);
+CREATE INDEX CodeAccountsByGroup ON CodeAccounts (CodeGrpID);
+
+CREATE TABLE CodeGrps (
+    CodeGrpID INTEGER PRIMARY KEY AUTOINCREMENT,
+    CodeGrpName TEXT COLLATE QUILLON_NOCASE
+);
+
+CREATE TABLE Employees (
+    EmployeeID INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserName TEXT COLLATE QUILLON_NOCASE,
+    Password TEXT COLLATE QUILLON_NOCASE,
+    FristName TEXT COLLATE QUILLON_NOCASE,
+    LastName TEXT COLLATE QUILLON_NOCASE,
+    Adress TEXT COLLATE QUILLON_NOCASE,
+    ZIP TEXT COLLATE QUILLON_NOCASE,
+    City TEXT COLLATE QUILLON_NOCASE,
+    Phone TEXT COLLATE QUILLON_NOCASE,
+    Mail TEXT COLLATE QUILLON_NOCASE,
+    AccessRights TEXT COLLATE QUILLON_NOCASE,
+    Comment TEXT COLLATE QUILLON_NOCASE
+);
+
+CREATE TABLE Clients (
+    ClientID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ClientName TEXT COLLATE QUILLON_NOCASE,
+    Guid TEXT COLLATE QUILLON_NOCASE,
+    IdStr TEXT COLLATE QUILLON_NOCASE,
+    PostSessionPricingID INTEGER DEFAULT 1,
+    PreSessionPricingID INTEGER DEFAULT 1,
+    ProfileID INTEGER DEFAULT 1,
+    Active INTEGER NOT NULL DEFAULT 0,
+    ClientType INTEGER DEFAULT 0
+);
+CREATE INDEX ClientsByGuid ON Clients (Guid);
+CREATE INDEX ClientsByIdStr ON Clients (IdStr);
+
+CREATE TABLE Sessions (
+    SessionID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ClientID INTEGER,
+    SessionType INTEGER DEFAULT 0,
+    AccountID INTEGER DEFAULT 0,
+    StartTime REAL,
+    EndTime REAL,
+    StartCredit INTEGER DEFAULT 0,
+    LastCredit INTEGER DEFAULT 0,
+    LogedOut INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX SessionsByClient ON Sessions (ClientID);
+CREATE INDEX SessionsByAccount ON Sessions (AccountID, SessionType);
+
+CREATE TABLE SessionHistory (
+    SessionID INTEGER PRIMARY KEY,
+    ClientID INTEGER,
+    AdminID INTEGER,
+    AccountID INTEGER,
+    SessionType INTEGER DEFAULT 0,
+    StartTime REAL,
+    EndTime REAL,
+    TactDuration INTEGER DEFAULT 0,
+    Cost INTEGER DEFAULT 0
+);
+CREATE INDEX SessionHistoryByStart ON SessionHistory (StartTime);
+CREATE INDEX SessionHistoryByAccount ON SessionHistory (AccountID, SessionType);
+
+CREATE TABLE Receipts (
+    ReceiptID INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdStr TEXT COLLATE QUILLON_NOCASE,
+    ClientID INTEGER,
+    SessionID INTEGER,
+    AdminID INTEGER,
+    AccountID INTEGER,
+    SessionType INTEGER DEFAULT 0,
+    AccountType INTEGER DEFAULT 0,
+    ReceiptDate REAL,
+    PayType INTEGER DEFAULT 0
+);
+CREATE INDEX ReceiptsByIdStr ON Receipts (IdStr);
+CREATE INDEX ReceiptsByDate ON Receipts (ReceiptDate);
+
+CREATE TABLE Transactions (
+    TransID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ReceiptID INTEGER,
+    WareType INTEGER DEFAULT 0,
+    WareID INTEGER,
+    WareName TEXT COLLATE QUILLON_NOCASE,
+    Quantity INTEGER DEFAULT 0,
+    Amount INTEGER DEFAULT 0,
+    PayAmount INTEGER DEFAULT 0,
+    PercentVAT REAL DEFAULT 0
+);
+CREATE INDEX TransactionsByReceipt ON Transactions (ReceiptID);
+
+CREATE TABLE DebitSales (
+    SaleID INTEGER PRIMARY KEY AUTOINCREMENT,
+    SessionID INTEGER,
+    WareType INTEGER DEFAULT 0,
+    WareID INTEGER,
+    WareName TEXT COLLATE QUILLON_NOCASE,
+    Quantity INTEGER DEFAULT 0,
+    PercentVAT REAL DEFAULT 0,
+    Amount INTEGER DEFAULT 0,
+    PayAmount INTEGER DEFAULT 0
+);
+CREATE INDEX DebitSalesBySession ON DebitSales (SessionID);
+
+CREATE TABLE Orders (
+    SessionID INTEGER,
+    OrderID INTEGER,
+    ProdID INTEGER,
+    ProdName TEXT COLLATE QUILLON_NOCASE,
+    Quantity INTEGER DEFAULT 0,
+    Amount INTEGER DEFAULT 0,
+    PercentVAT REAL DEFAULT 0
+);
+CREATE INDEX OrdersBySession ON Orders (SessionID);
+CREATE INDEX OrdersByOrder ON Orders (OrderID);
+
+CREATE TABLE Products (
+    ProdID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ProdGrpID INTEGER DEFAULT 0,
+    TaxID INTEGER DEFAULT 0,
+    ProdName TEXT COLLATE QUILLON_NOCASE,
+    Cost INTEGER DEFAULT 0,
+    Price INTEGER DEFAULT 0,
+    Quantity INTEGER DEFAULT 0,
+    WarningQuantity INTEGER DEFAULT 0,
+    Show INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE ProductGrps (
+    ProdGrpID INTEGER PRIMARY KEY AUTOINCREMENT,
+    ProdGrpName TEXT COLLATE QUILLON_NOCASE
+);
+
+CREATE TABLE Taxes (
+    TaxID INTEGER PRIMARY KEY AUTOINCREMENT,
+    PercentVAT REAL DEFAULT 0,
+    TaxName TEXT COLLATE QUILLON_NOCASE
+);
+
+CREATE TABLE FlatRates (
+    ID INTEGER PRIMARY KEY AUTOINCREMENT,
+    FlatId TEXT COLLATE QUILLON_NOCASE,
+    FlatName TEXT COLLATE QUILLON_NOCASE,
+    Description TEXT COLLATE QUILLON_NOCASE,
+    FlatPrice INTEGER DEFAULT 0,
+    FlatDays INTEGER DEFAULT 0,
+    FlatHours INTEGER DEFAULT 0,
+    FlatMinutes INTEGER DEFAULT 0
+);
+CREATE INDEX FlatRatesByFlatId ON FlatRates (FlatId);
+
+CREATE TABLE SessionPricing (
+    PricingID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name TEXT COLLATE QUILLON_NOCASE,
+    XML TEXT COLLATE QUILLON_NOCASE
+);
+
+CREATE TABLE ProfileGrps (
+    ProfileID INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name TEXT COLLATE QUILLON_NOCASE,
+    XML TEXT COLLATE QUILLON_NOCASE
+);
+
+CREATE TABLE Setting (
+    TaxID INTEGER DEFAULT 0,
+    CompanyName TEXT COLLATE QUILLON_NOCASE,
+    ReceiptLanguage TEXT COLLATE QUILLON_NOCASE,
+    ReceiptTitle TEXT COLLATE QUILLON_NOCASE,
+    ReceiptHeader TEXT COLLATE QUILLON_NOCASE,
+    ReceiptFooter TEXT COLLATE QUILLON_NOCASE,
+    ReceiptLogo TEXT COLLATE QUILLON_NOCASE,
+    ReceiptPrinter TEXT COLLATE QUILLON_NOCASE,
+    ShowReceiptLogo INTEGER NOT NULL DEFAULT 0,
+    ReceiptPageWidth INTEGER DEFAULT 0,
+    WarningEnabled INTEGER NOT NULL DEFAULT 0,
+    OrderWarningEnabled INTEGER NOT NULL DEFAULT 0,
+    MessageWarningEnabled INTEGER NOT NULL DEFAULT 0,
+    LowInventoryWarningEnabled INTEGER NOT NULL DEFAULT 0,
+    EndOfBillableSessionWarningEnabled INTEGER NOT NULL DEFAULT 0,
+    OrderWarningFile TEXT COLLATE QUILLON_NOCASE,
+    MessageWarningFile TEXT COLLATE QUILLON_NOCASE,
+    LowInventoryWarningFile TEXT COLLATE QUILLON_NOCASE,
+    EndOfBillableSessionWarningFile TEXT COLLATE QUILLON_NOCASE,
+    Language TEXT COLLATE QUILLON_NOCASE,
+    CurrencySymbol TEXT COLLATE QUILLON_NOCASE,
+    CurrencyIsoSymbol TEXT COLLATE QUILLON_NOCASE,
+    CurrencyPlacement INTEGER DEFAULT 0,
+    CurrencyDigits INTEGER DEFAULT 2,
+    AllowTicketStations INTEGER NOT NULL DEFAULT 0,
+    TicketStationPassword TEXT COLLATE QUILLON_NOCASE,
+    EnableDataBackup INTEGER NOT NULL DEFAULT 0,
+    BackupTime REAL,
+    KeepBackupDays INTEGER DEFAULT 7
+);

@@ -1,0 +1,95 @@
+#include "Database.h"
+#include "Schema.h"
+
+#include "QtPrinters.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QStringList columnsOf(SQLite::Database &db, const char *table)
+{
+    QStringList columns;
+    SQLite::Statement query(db, std::string("PRAGMA table_info(") + table + ")");
+    while (query.executeStep())
+        columns.append(QString::fromStdString(query.getColumn(1).getString()));
+    return columns;
+}
+
+TEST(Database, FreshFileHasEveryTableAndIsOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Data"));
+    auto db = Database::open(path);
+
+    struct stat info = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(Schema::VersionOf(db->connection()), Schema::CurrentVersion());
+    EXPECT_EQ(db->connection().execAndGet("PRAGMA journal_mode").getString(), "wal");
+    EXPECT_EQ(db->connection().execAndGet("PRAGMA synchronous").getInt(), 2); // FULL
+
+    const char *tables[] = {"UserAccounts", "CodeAccounts", "CodeGrps", "Employees", "Clients", "Sessions",
+                            "SessionHistory", "Receipts", "Transactions", "DebitSales", "Orders", "Products",
+                            "ProductGrps", "Taxes", "FlatRates", "SessionPricing", "ProfileGrps", "Setting"};
+    for (const char *table : tables)
+        EXPECT_FALSE(columnsOf(db->connection(), table).isEmpty()) << table;
+    // Spellings that other programs and stored files rely on.
+    EXPECT_TRUE(columnsOf(db->connection(), "Employees").contains(QStringLiteral("FristName")));
+    EXPECT_TRUE(columnsOf(db->connection(), "Sessions").contains(QStringLiteral("LogedOut")));
+    EXPECT_TRUE(columnsOf(db->connection(), "UserAccounts").contains(QStringLiteral("Adress")));
+}
+
+TEST(Database, ReopeningKeepsEveryRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Data"));
+    Database::open(path)->connection().exec("INSERT INTO Taxes (PercentVAT, TaxName) VALUES (19, 'VAT')");
+    auto reopened = Database::open(path);
+    EXPECT_EQ(reopened->connection().execAndGet("SELECT TaxName FROM Taxes WHERE PercentVAT = 19").getString(), "VAT");
+}
+
+TEST(Database, RefusesAFileWrittenByANewerProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Data"));
+    Database::open(path)->connection().exec("PRAGMA user_version = 999");
+    EXPECT_THROW(Database::open(path), std::runtime_error);
+}
+
+TEST(Database, NamesCompareWithoutLetterCaseIncludingUmlauts)
+{
+    auto db = Database::openInMemory();
+    SQLite::Database &c = db->connection();
+    c.exec("INSERT INTO UserAccounts (UserName) VALUES ('jörg'), ('Anna'), ('ÉMILE'), ('jorg')");
+    struct Case
+    {
+        const char *query;
+        int matches;
+    };
+    const Case cases[] = {
+        {"SELECT count(*) FROM UserAccounts WHERE UserName = 'JÖRG'", 1},
+        {"SELECT count(*) FROM UserAccounts WHERE UserName = 'anna'", 1},
+        {"SELECT count(*) FROM UserAccounts WHERE UserName = 'émile'", 1},
+        {"SELECT count(*) FROM UserAccounts WHERE UserName = 'JORG'", 1},
+        {"SELECT count(*) FROM UserAccounts WHERE UserName LIKE 'JÖ%'", 1},
+        {"SELECT count(*) FROM UserAccounts WHERE UserName LIKE '_NNA'", 1},
+        {"SELECT count(*) FROM UserAccounts WHERE UserName LIKE '%É%'", 1},
+        {"SELECT count(*) FROM UserAccounts WHERE UserName LIKE 'a'", 0},
+    };
+    for (const Case &testCase : cases)
+        EXPECT_EQ(c.execAndGet(testCase.query).getInt(), testCase.matches) << testCase.query;
+    EXPECT_EQ(c.execAndGet("SELECT group_concat(UserName, ',') FROM (SELECT UserName FROM UserAccounts ORDER BY UserName)").getString(),
+              "Anna,ÉMILE,jorg,jörg"); // accented letters sort beside their base letter
+}
+
+} // namespace
