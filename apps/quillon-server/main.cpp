@@ -12,9 +12,10 @@
 
 namespace {
 
+// The peer's address, remembered at connect so that the disconnect can still be told whose it was.
 QString peerOf(const TkxConnectionItem *item)
 {
-    return item->remoteAddress().isEmpty() ? QStringLiteral("station") : item->remoteAddress();
+    return item->objectName();
 }
 
 } // namespace
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
     socket.setPort(quint16(port));
     socket.setListenAddress(listenAddress);
     QObject::connect(&socket, &TkxServerSocket::clientConnect, [](TkxConnectionItem *item) {
+        item->setObjectName(item->remoteAddress() + u':' + QString::number(item->socket()->peerPort()));
         qInfo("%s connected", qUtf8Printable(peerOf(item)));
     });
     QObject::connect(&socket, &TkxServerSocket::clientDisconnect, [](TkxConnectionItem *item) {

@@ -70,8 +70,11 @@ int main(int argc, char *argv[])
         connection.send(StationMessages::hello(hello));
         keepAlive.start();
     });
+    bool quitting = false;
     QObject::connect(&connection, &StationConnection::disconnected, [&] {
         keepAlive.stop();
+        if (quitting)
+            return;
         out << "disconnected; reconnecting in " << ReconnectDelayMs / 1000 << " s" << Qt::endl;
         reconnect.start();
     });
@@ -86,6 +89,7 @@ int main(int argc, char *argv[])
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [&] {
+        quitting = true;
         connection.disconnectFromServer();
         QCoreApplication::quit();
     });
