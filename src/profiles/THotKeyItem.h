@@ -1,0 +1,16 @@
+#pragma once
+
+#include "OwnedCollection.h"
+#include "ProfileProperty.h"
+#include "ProfileTypes.h"
+
+// One keyboard shortcut the station blocks.
+class THotKeyItem final : public TCollectionItem<THotKeyItem>
+{
+    PROFILE_PROPERTY(TShortCut, ShortCut)
+
+public:
+    void Assign(const THotKeyItem &source) { *this = source; }
+};
+
+using THotKeyItems = TOwnedCollection<THotKeyItem>;

@@ -1,0 +1,164 @@
+#include "TKorvaneDocument.h"
+
+#include "KorvaneRules.h"
+#include "TextScrambler.h"
+#include "Windows1252.h"
+#include "XmlElement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+const QString RootName = QStringLiteral("KorvaneConfiguration");
+
+// The shipped default document is written in the C locale: a decimal point and 24-hour times.
+const QString DefaultDocumentResource = QStringLiteral(":/profiles/DefaultConfiguration.xml");
+
+// Splits a text the way a list of lines takes one: any kind of line break ends a line, and a final
+// line break adds no empty line.
+QStringList splitLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString writeDocument(const TKorvane &korvane, const QLocale &locale)
+{
+    XmlElement root(RootName);
+    root.setAttribute(QStringLiteral("xmlns"), QStringLiteral("urn:schemas-korvane-com:configuration"));
+    root.setAttribute(QStringLiteral("xmlns:dt"), QStringLiteral("urn:schemas-microsoft-com:datatypes"));
+    root.setAttribute(QStringLiteral("version"), QStringLiteral("2.0.66"));
+    XmlRules::writeAll(KorvaneRules::document(), korvane, root, locale);
+
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\r\n");
+    root.write(text, 0);
+    return text;
+}
+
+// Nothing changes unless the whole text is a well-formed configuration document.
+bool readDocument(TKorvane &korvane, QStringView text, const QLocale &locale)
+{
+    const std::optional<XmlElement> root = XmlElement::parse(text);
+    if (!root || root->name() != RootName)
+        return false;
+    XmlRules::readAll(KorvaneRules::document(), korvane, *root, locale);
+    return true;
+}
+
+// The configuration of the shipped default document, read once.
+const TKorvane &shippedDefaults()
+{
+    static const TKorvane defaults = [] {
+        TKorvane korvane;
+        QFile resource(DefaultDocumentResource);
+        if (resource.open(QIODevice::ReadOnly))
+            readDocument(korvane, Windows1252::decode(resource.readAll()), QLocale::c());
+        return korvane;
+    }();
+    return defaults;
+}
+
+} // namespace
+
+TKorvaneDocument::TKorvaneDocument(const QLocale &locale)
+    : m_locale(locale)
+{
+}
+
+const QStringList &TKorvaneDocument::DefaultXML() const
+{
+    if (!m_defaultXML)
+        m_defaultXML = DefaultDocument(m_locale);
+    return *m_defaultXML;
+}
+
+void TKorvaneDocument::setKorvane(const TKorvane &source)
+{
+    m_korvane.Assign(source);
+    raiseUpdate();
+}
+
+QStringList TKorvaneDocument::XML() const
+{
+    return splitLines(writeDocument(m_korvane, m_locale));
+}
+
+bool TKorvaneDocument::setXML(const QStringList &lines)
+{
+    if (!readDocument(m_korvane, lines.join(u"\r\n"), m_locale))
+        return false;
+    raiseUpdate();
+    return true;
+}
+
+QString TKorvaneDocument::XMLText() const
+{
+    QString text;
+    for (const QString &line : XML())
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void TKorvaneDocument::setXMLText(const QString &text)
+{
+    if (!setXML(splitLines(text)))
+        loadDefaultXML();
+}
+
+bool TKorvaneDocument::LoadFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray scrambled = file.readAll();
+        const QString text = Windows1252::decode(TextScrambler(quint32(m_password)).unscramble(scrambled));
+        if (file.error() == QFileDevice::NoError && setXML(splitLines(text)))
+            return true;
+    }
+    loadDefaultXML();
+    return false;
+}
+
+bool TKorvaneDocument::SaveToFile(const QString &fileName) const
+{
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        return false;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The writer turned every character outside the code page into a character reference.
+    file.write(TextScrambler(quint32(m_password)).scramble(Windows1252::encode(XMLText())));
+    return file.commit();
+}
+
+QStringList TKorvaneDocument::DefaultDocument(const QLocale &locale)
+{
+    return splitLines(writeDocument(shippedDefaults(), locale));
+}
+
+QStringList TKorvaneDocument::EditorTemplate(const QLocale &locale)
+{
+    QStringList lines = DefaultDocument(locale);
+    lines.removeIf([](const QString &line) {
+        const QString element = line.trimmed();
+        return element.startsWith(u"<AllowUserFlat>") || element.startsWith(u"<AllowCodeFlat>");
+    });
+    return lines;
+}
+
+void TKorvaneDocument::loadDefaultXML()
+{
+    setXML(DefaultXML());
+}
+
+void TKorvaneDocument::raiseUpdate()
+{
+    if (OnUpdate)
+        OnUpdate(*this);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ProfileProperty.h"
+
+#include <QString>
+
+// The script the station runs at start-up.
+class TScriptFile final
+{
+    PROFILE_PROPERTY(bool, Enabled)
+    PROFILE_PROPERTY(QString, FileName)
+
+public:
+    void Assign(const TScriptFile &source) { *this = source; }
+};

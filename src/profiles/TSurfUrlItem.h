@@ -1,0 +1,18 @@
+#pragma once
+
+#include "OwnedCollection.h"
+#include "ProfileProperty.h"
+
+#include <QString>
+
+// One address rule of the surf area: a regular expression of addresses and whether they are allowed.
+class TSurfUrlItem final : public TCollectionItem<TSurfUrlItem>
+{
+    PROFILE_PROPERTY(QString, RegExprUrl)
+    PROFILE_PROPERTY(bool, Allowed)
+
+public:
+    void Assign(const TSurfUrlItem &source) { *this = source; }
+};
+
+using TSurfUrlItems = TOwnedCollection<TSurfUrlItem>;
