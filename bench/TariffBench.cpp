@@ -1,4 +1,4 @@
-// Tariff engine costs. Run: build/bench/billing_bench
+// Tariff engine costs. Run: build/bench/tariff_bench
 // CalcCost grows with the days until the walk repeats itself (a week or two), then stays flat: thirty
 // days should cost little more than ten. CalcMinutesForAmount should stay within a few hundred
 // microseconds for any amount, up to the largest Currency.

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Currency.h"
+#include "DateTime.h"
+#include "Enums.h"
+#include "MessageRecords.h"
+
+#include <QList>
+#include <QString>
+
+// The records the data set fills besides the row objects, and the lists of wire records it hands
+// out.
+
+using TProductList = QList<TProductRec>;
+using TFlatPricingList = QList<TFlatPricingRec>;
+using TSaleList = QList<TSaleRec>;
+using TOrderList = QList<TOrderRec>;
+using TLogHistoryList = QList<TLogHistoryRec>;
+
+// The header of a receipt. ClientID, SessionID and AccountID are -1 when the sale has none.
+struct TReceipt
+{
+    int ReceiptID = 0; // filled in when the receipt is stored
+    int ClientID = 0;
+    int SessionID = 0;
+    int AccountID = 0;
+    TSessionType SessionType = TSessionType::stNone;
+    TAccountType AccountType = TAccountType::atNone;
+    TDateTime ReceiptDate = 0;
+    TPayType PayType = TPayType::ptCash;
+};
+
+// The Setting row as the server holds it.
+struct TServerSettingRec
+{
+    // The VAT of time and credit sales, a percentage (19 % is 19.0000).
+    Currency Tax;
+    QString ReceiptLanguage;
+    QString ReceiptTitle;
+    QString ReceiptHeader;
+    QString ReceiptFooter;
+    QString ReceiptLogo;
+    QString ReceiptPrinter;
+    bool ShowReceiptLogo = false;
+    int ReceiptPageWidth = 0;
+    bool WarningEnabled = false;
+    bool OrderWarningEnabled = false;
+    QString OrderWarningFile;
+    bool MessageWarningEnabled = false;
+    QString MessageWarningFile;
+    bool LowInventoryWarningEnabled = false;
+    QString LowInventoryWarningFile;
+    bool EndOfBillableSessionWarningEnabled = false;
+    QString EndOfBillableSessionWarningFile;
+    QString Language;
+    // A number pattern of Currency::format, with the currency symbol: "0.00 €".
+    QString CurrencyFormat;
+    bool AllowTicketStations = false;
+    QString TicketStationPassword;
+};
+
+// Whether an account books a flat rate at every login, and which.
+struct TAccountFlatId
+{
+    bool Found = false;
+    QString FlatId;
+};
+
+// The end of a flat rate booked on an account.
+struct TFlatEndInfo
+{
+    bool HasFlat = false;
+    TDateTime EndTime = 0;
+};
+
+// A flat rate looked up by its FlatId; Id is -1 when there is none.
+struct TFlatRateInfo
+{
+    int Id = -1;
+    int Seconds = 0;
+    Currency Price;
+    // Now plus the duration: when the flat rate would end if booked now.
+    TDateTime EndTime = 0;
+};
+
+// Whether an account is logged in at a station now, and whether its expiry rules have ended it.
+struct AccountState
+{
+    bool InUse = false;
+    bool Expired = false;
+};

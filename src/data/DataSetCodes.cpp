@@ -1,0 +1,121 @@
+// TkxDataSet: the prepaid codes (tables CodeAccounts and CodeGrps).
+
+#include "TkxDataSet.h"
+
+#include "AccountColumns.h"
+#include "Clock.h"
+#include "Sql.h"
+#include "TCodeItem.h"
+#include "TextUtils.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+namespace {
+
+// The columns UpdateCode compares and writes, in that order.
+Sql::Fields codeFields(const TCodeItem &item)
+{
+    Sql::Fields fields{
+        {"Code", item.Code()},
+        {"SessionPricingID", item.PricingId()},
+        {"PricingType", item.PricingType()},
+        {"SessionFlatPricingID", item.FlatPricingId()},
+        {"Sold", item.Sold()},
+        {"Active", item.Active()},
+        {"Credit", item.Credit()},
+        {"OneUsing", item.OneUsing()},
+    };
+    AppendExpiryFields(fields, item);
+    AppendLoginTimeFields(fields, item);
+    return fields;
+}
+
+void fillCode(const SQLite::Statement &row, TCodeItem &item)
+{
+    item.setId(Sql::integer(row.getColumn("CodeID")));
+    item.setPricingId(Sql::integer(row.getColumn("SessionPricingID")));
+    item.setPricingType(Sql::integer(row.getColumn("PricingType")));
+    item.setFlatPricingId(Sql::integer(row.getColumn("SessionFlatPricingID")));
+    item.setCode(Sql::text(row.getColumn("Code")));
+    item.setSold(Sql::flag(row.getColumn("Sold")));
+    item.setActive(Sql::flag(row.getColumn("Active")));
+    item.setNoLimitCredit(false);
+    item.setCredit(Sql::money(row.getColumn("Credit")));
+    item.setOneUsing(Sql::flag(row.getColumn("OneUsing")));
+    FillExpiryColumns(row, item);
+}
+
+constexpr char CodeIdByCode[] = "SELECT CodeID FROM CodeAccounts WHERE Code = ? ORDER BY CodeID LIMIT 1";
+constexpr char GroupIdByName[] = "SELECT CodeGrpID FROM CodeGrps WHERE CodeGrpName = ? ORDER BY CodeGrpID LIMIT 1";
+// Ticket codes are valid for a week from their first and their last login, once those rules are on.
+constexpr int TicketCodeExpireDays = 7;
+constexpr int TicketCodeLength = 10;
+
+} // namespace
+
+void TkxDataSet::LoadCode(int CodeID, TCodeItem &Item)
+{
+    if (!IsConnected())
+        return;
+    Item.setId(-1);
+    Sql::firstRow(db(), "SELECT * FROM CodeAccounts WHERE CodeID = ?", {CodeID}, [&](const SQLite::Statement &row) { fillCode(row, Item); });
+}
+
+int TkxDataSet::FindCodeId(const QString &Code)
+{
+    if (!IsConnected())
+        return 0;
+    return Sql::firstInteger(db(), CodeIdByCode, {Code}, -1);
+}
+
+Currency TkxDataSet::GetCodeCredit(const QString &Code)
+{
+    if (!IsConnected())
+        return {};
+    Currency credit;
+    Sql::firstRow(db(), "SELECT Credit FROM CodeAccounts WHERE Code = ? ORDER BY CodeID LIMIT 1", {Code},
+                  [&](const SQLite::Statement &row) { credit = Sql::money(row.getColumn(0)); });
+    return credit;
+}
+
+void TkxDataSet::LoadCodeByCode(const QString &Code, TCodeItem &Item)
+{
+    // An unknown code finds -1, which no row has: Item.Id becomes -1.
+    LoadCode(FindCodeId(Code), Item);
+}
+
+void TkxDataSet::UpdateCode(const TCodeItem &Item)
+{
+    Write("UpdateCode", [&](SQLite::Database &database) {
+        Sql::updateIfChanged(database, "CodeAccounts", codeFields(Item), "CodeID", Item.Id());
+    });
+}
+
+void TkxDataSet::CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit)
+{
+    Write("CreateTicketCode", [&](SQLite::Database &database) {
+        SQLite::Transaction transaction(database);
+        int groupId = Sql::firstInteger(database, GroupIdByName, {GroupName}, -1);
+        if (groupId == -1)
+            groupId = int(Sql::insert(database, "CodeGrps", {{"CodeGrpName", GroupName}}));
+        const QString newCode = RandomCode(TicketCodeLength);
+        const TDateTime now = clock().now();
+        Sql::insert(database, "CodeAccounts",
+                    {{"SessionPricingID", 1},
+                     {"CodeGrpID", groupId},
+                     {"Active", true},
+                     {"Sold", false},
+                     {"Code", newCode},
+                     {"Credit", Credit},
+                     {"CanExpireFromFirstLogin", false},
+                     {"CanExpireFromLastLogin", false},
+                     {"CanExpireFromDate", false},
+                     {"OneUsing", false},
+                     {"FirstLoginExpireDays", TicketCodeExpireDays},
+                     {"LastLoginExpireDays", TicketCodeExpireDays},
+                     {"CreatedDate", now},
+                     {"ExpireDate", now}});
+        transaction.commit();
+        Code = newCode;
+    });
+}

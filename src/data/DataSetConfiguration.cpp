@@ -1,0 +1,71 @@
+// TkxDataSet: the configuration documents of stations and tariffs (tables ProfileGrps,
+// SessionPricing and Clients, files in the profile folder).
+
+#include "TkxDataSet.h"
+
+#include "Sql.h"
+#include "TKorvaneDocument.h"
+
+#include <QDir>
+
+TKorvaneDocument TkxDataSet::NewConfigurationDocument() const
+{
+    TKorvaneDocument document;
+    if (!m_defaultXML.isEmpty())
+        document.setDefaultXML(m_defaultXML);
+    return document;
+}
+
+bool TkxDataSet::LoadDocumentOf(const char *sql, int key, TKorvaneDocument &document)
+{
+    return Sql::firstRow(db(), sql, {key}, [&](const SQLite::Statement &row) {
+        document.LoadFromFile(QDir(m_profileFolder).filePath(Sql::text(row.getColumn(0))));
+    });
+}
+
+void TkxDataSet::LoadSessionPricing(int PricingID, TSessionPricing &Target)
+{
+    if (!IsConnected())
+        return;
+    TKorvaneDocument document = NewConfigurationDocument();
+    if (!LoadDocumentOf("SELECT XML FROM SessionPricing WHERE PricingID = ?", PricingID, document))
+        return;
+    const TTallyra &tallyra = document.Korvane().Tallyra();
+    Target.Assign(tallyra.SessionPricing());
+    Target.setBillable(Target.Billable() && tallyra.Enabled());
+}
+
+void TkxDataSet::LoadTallyra(int PricingID, TTallyra &Target)
+{
+    if (!IsConnected())
+        return;
+    TKorvaneDocument document = NewConfigurationDocument();
+    LoadDocumentOf("SELECT XML FROM SessionPricing WHERE PricingID = ?", PricingID, document);
+    Target.Assign(document.Korvane().Tallyra());
+    TSessionPricing &pricing = Target.SessionPricing();
+    pricing.setBillable(pricing.Billable() && Target.Enabled());
+}
+
+void TkxDataSet::BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName)
+{
+    if (!IsConnected())
+        return;
+    TKorvaneDocument document = NewConfigurationDocument();
+    LoadDocumentOf("SELECT XML FROM ProfileGrps WHERE ProfileID = ?", ProfileID, document);
+    TKorvane &configuration = document.Korvane();
+    configuration.setClientName(ClientName);
+    configuration.setActive(Active);
+    LoadTallyra(PricingID, configuration.Tallyra());
+    XmlText = document.XMLText();
+}
+
+void TkxDataSet::GetClientConfiguration(int ClientID, QString &XmlText)
+{
+    if (!IsConnected())
+        return;
+    Sql::firstRow(db(), "SELECT ProfileID, PreSessionPricingID, Active, ClientName FROM Clients WHERE ClientID = ?", {ClientID},
+                  [&](const SQLite::Statement &row) {
+                      BuildConfiguration(Sql::integer(row.getColumn(0)), Sql::integer(row.getColumn(1)), XmlText,
+                                         Sql::flag(row.getColumn(2)), Sql::text(row.getColumn(3)));
+                  });
+}

@@ -1,0 +1,120 @@
+// TkxDataSet: flat rates (table FlatRates) and the flat rates booked on accounts.
+
+#include "TkxDataSet.h"
+
+#include "AccountTable.h"
+#include "Clock.h"
+#include "Sql.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr int PricingTypeFlatRate = 1;
+
+// The duration of a flat rate from its FlatDays, FlatHours and FlatMinutes columns, starting at
+// column `first`. A duration beyond the Integer range is cut to it rather than wrapping around.
+int flatSeconds(const SQLite::Statement &row, int first)
+{
+    const qint64 seconds = qint64(Sql::integer(row.getColumn(first))) * 86400 + qint64(Sql::integer(row.getColumn(first + 1))) * 3600
+                           + qint64(Sql::integer(row.getColumn(first + 2))) * 60;
+    return int(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A query of one account row "a" of the kind's table, by its key.
+std::string accountSql(const char *select, const AccountTable &account, const char *join = "", const char *condition = "")
+{
+    return std::string(select) + " FROM " + account.table + " a" + join + " WHERE a." + account.keyColumn + " = ?" + condition;
+}
+
+} // namespace
+
+void TkxDataSet::GetFlatEndTime(TAccountType Kind, int AccountID, TFlatEndInfo &Info)
+{
+    if (!IsConnected())
+        return;
+    Info = {};
+    const auto account = AccountTableOf(Kind);
+    if (!account)
+        return;
+    const std::string sql = accountSql("SELECT a.FlatEndTime", *account);
+    Sql::firstRow(db(), sql.c_str(), {AccountID}, [&](const SQLite::Statement &row) {
+        if (!row.getColumn(0).isNull())
+            Info = {true, Sql::time(row.getColumn(0))};
+    });
+}
+
+void TkxDataSet::SetFlatEndTime(TAccountType Kind, int AccountID, const TFlatEndInfo &Info)
+{
+    const auto account = AccountTableOf(Kind);
+    if (!IsConnected() || !account)
+        return;
+    const std::string sql = std::string("UPDATE ") + account->table + " SET FlatEndTime = ? WHERE " + account->keyColumn + " = ?";
+    Sql::exec(db(), sql.c_str(), {Info.HasFlat ? Sql::Value(Info.EndTime) : Sql::Value(Sql::null), AccountID});
+}
+
+void TkxDataSet::ClearUserFlat(int UserID)
+{
+    SetFlatEndTime(TAccountType::atUser, UserID, {});
+}
+
+void TkxDataSet::ClearCodeFlat(int CodeID)
+{
+    SetFlatEndTime(TAccountType::atCode, CodeID, {});
+}
+
+void TkxDataSet::GetAccountFlatId(TAccountType Kind, int AccountID, TAccountFlatId &Id)
+{
+    if (!IsConnected())
+        return;
+    Id.Found = false;
+    const auto account = AccountTableOf(Kind);
+    if (!account)
+        return;
+    // The account row joined with the flat rate it books; no row when either is missing.
+    const std::string sql = accountSql("SELECT f.FlatId", *account, " INNER JOIN FlatRates f ON f.ID = a.SessionFlatPricingID",
+                                       " AND a.PricingType = ? ORDER BY f.ID LIMIT 1");
+    Sql::firstRow(db(), sql.c_str(), {AccountID, PricingTypeFlatRate}, [&](const SQLite::Statement &row) {
+        Id.Found = true;
+        Id.FlatId = Sql::text(row.getColumn(0));
+    });
+}
+
+void TkxDataSet::LoadFlatRate(const QString &FlatId, TFlatRateInfo &Info)
+{
+    if (!IsConnected())
+        return;
+    Info.Id = -1;
+    Sql::firstRow(db(), "SELECT ID, FlatPrice, FlatDays, FlatHours, FlatMinutes FROM FlatRates WHERE FlatId = ? ORDER BY ID LIMIT 1", {FlatId},
+                  [&](const SQLite::Statement &row) {
+                      Info.Id = Sql::integer(row.getColumn(0));
+                      Info.Price = Sql::money(row.getColumn(1));
+                      Info.Seconds = flatSeconds(row, 2);
+                      Info.EndTime = clock().now() + DateTime::fromSeconds(Info.Seconds);
+                  });
+}
+
+void TkxDataSet::LoadFlatRateList(TFlatPricingList &List)
+{
+    if (!IsConnected())
+        return;
+    TFlatPricingList flatRates;
+    Sql::forEachRow(db(), "SELECT FlatId, FlatName, FlatPrice, FlatDays, FlatHours, FlatMinutes FROM FlatRates ORDER BY ID", {},
+                    [&](const SQLite::Statement &row) {
+                        TFlatPricingRec &flatRate = flatRates.emplace_back();
+                        flatRate.FlatId = Sql::text(row.getColumn(0));
+                        flatRate.FlatName = Sql::text(row.getColumn(1));
+                        flatRate.FlatPrice = Sql::money(row.getColumn(2));
+                        flatRate.Duration = flatSeconds(row, 3);
+                    });
+    List = flatRates;
+}
+
+int TkxDataSet::GetFlatRateCount()
+{
+    if (!IsConnected())
+        return 0;
+    return Sql::firstInteger(db(), "SELECT COUNT(*) FROM FlatRates", {}, 0);
+}

@@ -1,0 +1,67 @@
+// TkxDataSet: product orders sent by stations (table Orders).
+
+#include "TkxDataSet.h"
+
+#include "Sql.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
+{
+    Write("AddOrder", [&](SQLite::Database &database) {
+        // One writer (this program) and one transaction: the next number is free. An empty table
+        // starts at 0.
+        SQLite::Transaction transaction(database);
+        const int orderId = Sql::firstInteger(database, "SELECT MAX(OrderID) + 1 FROM Orders", {}, 0);
+        for (const TOrderRec &line : Lines) {
+            const int quantity = line.Quantity;
+            Sql::insert(database, "Orders",
+                        {{"SessionID", SessionID},
+                         {"OrderID", orderId},
+                         {"ProdID", int(line.ProdID)},
+                         {"ProdName", line.ProdName.text()},
+                         {"Quantity", quantity},
+                         // Saturates instead of overflowing on a station's absurd price or count.
+                         {"Amount", line.Price.get().multipliedBy(quantity)},
+                         {"PercentVAT", Sql::Value::percent(line.PercentVAT)}});
+        }
+        transaction.commit();
+    });
+}
+
+void TkxDataSet::LoadSessionOrders(int SessionID, TSaleList &List)
+{
+    LoadOrderLines("SELECT ProdName, ProdID, Quantity, PercentVAT, Amount FROM Orders WHERE SessionID = ? ORDER BY rowid", SessionID, List);
+}
+
+void TkxDataSet::LoadOrder(int OrderID, TSaleList &List)
+{
+    LoadOrderLines("SELECT ProdName, ProdID, Quantity, PercentVAT, Amount FROM Orders WHERE OrderID = ? ORDER BY rowid", OrderID, List);
+}
+
+void TkxDataSet::LoadOrderLines(const char *sql, int id, TSaleList &List)
+{
+    if (!IsConnected())
+        return;
+    TSaleList lines;
+    Sql::forEachRow(db(), sql, {id}, [&](const SQLite::Statement &row) {
+        TSaleRec &line = lines.emplace_back();
+        line.WareName = Sql::text(row.getColumn(0));
+        line.WareType = TWareType::wtProduct;
+        line.WareID = Sql::integer(row.getColumn(1));
+        line.Quantity = Sql::integer(row.getColumn(2));
+        line.PercentVAT = Sql::percent(row.getColumn(3));
+        line.Amount = Sql::money(row.getColumn(4));
+    });
+    List = lines;
+}
+
+void TkxDataSet::DeleteSessionOrders(int SessionID)
+{
+    Write("DeleteSessionOrders", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Orders WHERE SessionID = ?", {SessionID}); });
+}
+
+void TkxDataSet::DeleteOrder(int OrderID)
+{
+    Write("DeleteOrder", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ?", {OrderID}); });
+}

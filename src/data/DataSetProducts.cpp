@@ -1,0 +1,102 @@
+// TkxDataSet: products, their groups and taxes, and the stock.
+
+#include "TkxDataSet.h"
+
+#include "Sql.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace {
+
+// A product with its group's name and its tax's percentage; a missing group or tax reads as empty.
+// The caller appends the filter or the order.
+constexpr char ProductSql[] =
+    "SELECT p.ProdID, p.ProdName, g.ProdGrpName, p.Price, p.Cost, p.Quantity, p.WarningQuantity, t.PercentVAT, p.Show"
+    " FROM Products p LEFT JOIN ProductGrps g ON g.ProdGrpID = p.ProdGrpID LEFT JOIN Taxes t ON t.TaxID = p.TaxID";
+
+TProductRec productOf(const SQLite::Statement &row)
+{
+    TProductRec product;
+    product.ProdID = Sql::integer(row.getColumn(0));
+    product.ProdName = Sql::text(row.getColumn(1));
+    product.ProdGroup = Sql::text(row.getColumn(2));
+    product.Price = Sql::money(row.getColumn(3));
+    product.Cost = Sql::money(row.getColumn(4));
+    product.Quantity = Sql::integer(row.getColumn(5));
+    product.WarningQuantity = Sql::integer(row.getColumn(6));
+    product.PercentVAT = Sql::percent(row.getColumn(7));
+    product.Show = Sql::flag(row.getColumn(8));
+    return product;
+}
+
+} // namespace
+
+Currency TkxDataSet::GetTaxPercent(int TaxID)
+{
+    if (!IsConnected())
+        return {};
+    Currency percent;
+    Sql::firstRow(db(), "SELECT PercentVAT FROM Taxes WHERE TaxID = ?", {TaxID},
+                  [&](const SQLite::Statement &row) { percent = Sql::percent(row.getColumn(0)); });
+    return percent;
+}
+
+void TkxDataSet::GetTaxPercents(QStringList &Strings)
+{
+    if (!IsConnected())
+        return;
+    Sql::forEachRow(db(), "SELECT PercentVAT FROM Taxes ORDER BY TaxID", {},
+                    [&](const SQLite::Statement &row) { Strings.append(QString::number(row.getColumn(0).getDouble(), 'g', 15)); });
+}
+
+void TkxDataSet::GetProductGroupName(int ProdGrpID, QString &Name)
+{
+    if (!IsConnected())
+        return;
+    Sql::firstRow(db(), "SELECT ProdGrpName FROM ProductGrps WHERE ProdGrpID = ?", {ProdGrpID},
+                  [&](const SQLite::Statement &row) { Name = Sql::text(row.getColumn(0)); });
+}
+
+void TkxDataSet::LoadProduct(int ProdID, TProductRec &Rec)
+{
+    if (!IsConnected())
+        return;
+    const std::string sql = std::string(ProductSql) + " WHERE p.ProdID = ?";
+    Sql::firstRow(db(), sql.c_str(), {ProdID}, [&](const SQLite::Statement &row) { Rec = productOf(row); });
+}
+
+void TkxDataSet::LoadProductList(TProductList &List)
+{
+    if (!IsConnected())
+        return;
+    const std::string sql = std::string(ProductSql) + " ORDER BY p.ProdID";
+    TProductList products;
+    Sql::forEachRow(db(), sql.c_str(), {}, [&](const SQLite::Statement &row) { products.append(productOf(row)); });
+    List = products;
+}
+
+void TkxDataSet::TakeFromStock(int ProdID, int Count)
+{
+    Write("TakeFromStock", [&](SQLite::Database &database) {
+        qint64 stock = 0;
+        qint64 warningLevel = 0;
+        const bool found = Sql::firstRow(database, "SELECT Quantity, WarningQuantity FROM Products WHERE ProdID = ?", {ProdID},
+                                         [&](const SQLite::Statement &row) {
+                                             stock = Sql::integer(row.getColumn(0));
+                                             warningLevel = Sql::integer(row.getColumn(1));
+                                         });
+        if (!found)
+            return;
+        const qint64 remaining = stock - Count;
+        const int stored = int(std::clamp<qint64>(remaining, 0, std::numeric_limits<int>::max()));
+        Sql::exec(database, "UPDATE Products SET Quantity = ? WHERE ProdID = ?", {stored, ProdID});
+        // Only the sale that takes the stock down to the warning level warns, not every later one.
+        if (warningLevel < stock && warningLevel >= remaining) {
+            TProductRec product;
+            LoadProduct(ProdID, product);
+            emit lowProductInventory(product);
+        }
+    });
+}

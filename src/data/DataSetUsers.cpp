@@ -1,0 +1,141 @@
+// TkxDataSet: the user accounts (table UserAccounts).
+
+#include "TkxDataSet.h"
+
+#include "AccountColumns.h"
+#include "Clock.h"
+#include "Sql.h"
+#include "TUserItem.h"
+
+namespace {
+
+enum class LoginTimes { Write, Keep };
+
+// The columns UpdateUser compares and writes, in that order; SaveUser leaves the login times,
+// which only sessions set.
+Sql::Fields userFields(const TUserItem &item, LoginTimes loginTimes)
+{
+    Sql::Fields fields{
+        {"SessionPricingID", item.PricingId()},
+        {"PricingType", item.PricingType()},
+        {"SessionFlatPricingID", item.FlatPricingId()},
+        {"UserName", item.UserName()},
+        {"Password", item.Password()},
+        {"FirstName", item.FirstName()},
+        {"LastName", item.LastName()},
+        {"Birthday", item.Birthday()},
+        {"Adress", item.Adress()},
+        {"ZIP", item.Zip()},
+        {"City", item.City()},
+        {"Phone", item.Phone()},
+        {"Mail", item.Mail()},
+        {"Active", item.Active()},
+        {"NoLimitCredit", item.NoLimitCredit()},
+        {"Credit", item.Credit()},
+        {"CreditLimit", item.CreditLimit()},
+    };
+    AppendExpiryFields(fields, item);
+    if (loginTimes == LoginTimes::Write)
+        AppendLoginTimeFields(fields, item);
+    fields.push_back({"Comment", item.Comment()});
+    return fields;
+}
+
+void fillUser(const SQLite::Statement &row, TUserItem &item)
+{
+    item.setId(Sql::integer(row.getColumn("UserID")));
+    item.setPricingType(Sql::integer(row.getColumn("PricingType")));
+    item.setPricingId(Sql::integer(row.getColumn("SessionPricingID")));
+    item.setFlatPricingId(Sql::integer(row.getColumn("SessionFlatPricingID")));
+    item.setUserName(Sql::text(row.getColumn("UserName")));
+    item.setPassword(Sql::text(row.getColumn("Password")));
+    item.setFirstName(Sql::text(row.getColumn("FirstName")));
+    item.setLastName(Sql::text(row.getColumn("LastName")));
+    item.setBirthday(Sql::time(row.getColumn("Birthday")));
+    item.setAdress(Sql::text(row.getColumn("Adress")));
+    item.setZip(Sql::text(row.getColumn("ZIP")));
+    item.setCity(Sql::text(row.getColumn("City")));
+    item.setPhone(Sql::text(row.getColumn("Phone")));
+    item.setMail(Sql::text(row.getColumn("Mail")));
+    item.setActive(Sql::flag(row.getColumn("Active")));
+    item.setNoLimitCredit(Sql::flag(row.getColumn("NoLimitCredit")));
+    item.setCredit(Sql::money(row.getColumn("Credit")));
+    item.setCreditLimit(Sql::money(row.getColumn("CreditLimit")));
+    FillExpiryColumns(row, item);
+    item.setComment(Sql::text(row.getColumn("Comment")));
+}
+
+// Several rows may differ only in letter case; the oldest one is the account.
+constexpr char UserIdByName[] = "SELECT UserID FROM UserAccounts WHERE UserName = ? ORDER BY UserID LIMIT 1";
+
+} // namespace
+
+void TkxDataSet::LoadUser(int UserID, TUserItem &Item)
+{
+    if (!IsConnected())
+        return;
+    Item.setId(-1);
+    Sql::firstRow(db(), "SELECT * FROM UserAccounts WHERE UserID = ?", {UserID}, [&](const SQLite::Statement &row) { fillUser(row, Item); });
+}
+
+void TkxDataSet::LoadUserByName(const QString &UserName, TUserItem &Item)
+{
+    // An unknown name finds -1, which no row has: Item.Id becomes -1.
+    LoadUser(FindUserId(UserName), Item);
+}
+
+int TkxDataSet::FindUserId(const QString &UserName)
+{
+    if (!IsConnected())
+        return 0;
+    return Sql::firstInteger(db(), UserIdByName, {UserName}, -1);
+}
+
+void TkxDataSet::UpdateUser(const TUserItem &Item)
+{
+    Write("UpdateUser", [&](SQLite::Database &database) {
+        Sql::updateIfChanged(database, "UserAccounts", userFields(Item, LoginTimes::Write), "UserID", Item.Id());
+    });
+}
+
+void TkxDataSet::SaveUser(TUserItem &Item)
+{
+    Write("SaveUser", [&](SQLite::Database &database) {
+        // Without its new key the next save would insert the account once more.
+        if (const auto id = Sql::updateOrInsert(database, "UserAccounts", userFields(Item, LoginTimes::Keep), "UserID", Item.Id()))
+            Item.setId(int(*id));
+    });
+}
+
+bool TkxDataSet::CreateUserAccount(const TAccountDataRec &Data)
+{
+    bool created = false;
+    Write("CreateUserAccount", [&](SQLite::Database &database) {
+        const QString userName = Data.UserName.text();
+        if (Sql::firstInteger(database, UserIdByName, {userName}, -1) != -1)
+            return;
+        Sql::insert(database, "UserAccounts",
+                    {{"UserName", userName},
+                     {"SessionPricingID", 1},
+                     {"PricingType", 0},
+                     {"Password", Data.Password.text()},
+                     {"FirstName", Data.FirstName.text()},
+                     {"LastName", Data.LastName.text()},
+                     {"Birthday", Data.Birthday.get()},
+                     {"Adress", Data.Adress.text()},
+                     {"ZIP", Data.Zip.text()},
+                     {"City", Data.City.text()},
+                     {"Phone", Data.Phone.text()},
+                     {"Mail", Data.Mail.text()},
+                     {"Active", true},
+                     {"NoLimitCredit", false},
+                     {"Credit", Currency()},
+                     {"CreditLimit", Currency()},
+                     {"CanExpireFromFirstLogin", false},
+                     {"CanExpireFromLastLogin", false},
+                     {"CanExpireFromDate", false},
+                     {"CreatedDate", clock().now()}});
+        created = true;
+    });
+    return created;
+}

@@ -1,0 +1,17 @@
+#include "TEmployeeItem.h"
+
+void TEmployeeItem::Assign(const TEmployeeItem &source)
+{
+    setID(source.ID());
+    setUserName(source.UserName());
+    setPassword(source.Password());
+    setFirstName(source.FirstName());
+    setLastName(source.LastName());
+    setBirthday(source.Birthday());
+    setAdress(source.Adress());
+    setZip(source.Zip());
+    setCity(source.City());
+    setPhone(source.Phone());
+    setMail(source.Mail());
+    setAccessRights(source.AccessRights());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DateTime.h"
+#include "ItemProperty.h"
+
+#include <QString>
+
+// One row of Employees in memory. Loads fill only ID, UserName, Password and AccessRights; ID is -1
+// after a load that found no row.
+class TEmployeeItem final : public TNotifyingItem<TEmployeeItem>
+{
+    NOTIFYING_PROPERTY(int, ID)
+    NOTIFYING_PROPERTY(QString, UserName)
+    // The password's digest (PasswordDigest), never the password itself.
+    NOTIFYING_PROPERTY(QString, Password)
+    NOTIFYING_PROPERTY(QString, FirstName)
+    NOTIFYING_PROPERTY(QString, LastName)
+    NOTIFYING_PROPERTY(TDateTime, Birthday)
+    NOTIFYING_PROPERTY(QString, Adress)
+    NOTIFYING_PROPERTY(QString, Zip)
+    NOTIFYING_PROPERTY(QString, City)
+    NOTIFYING_PROPERTY(QString, Phone)
+    NOTIFYING_PROPERTY(QString, Mail)
+    // One "1" or "0" per right.
+    NOTIFYING_PROPERTY(QString, AccessRights)
+
+public:
+    // Copies every property but OnChange, through the setters.
+    void Assign(const TEmployeeItem &source);
+};

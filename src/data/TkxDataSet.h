@@ -1,0 +1,232 @@
+#pragma once
+
+#include "Currency.h"
+#include "DataRecords.h"
+#include "DateTime.h"
+#include "Enums.h"
+#include "TClientItem.h"
+#include "TDBConnection.h"
+#include "TSaleItem.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Clock;
+class TCodeItem;
+class TEmployeeItem;
+class TKorvaneDocument;
+class TSessionItem;
+class TSessionPricing;
+class TTallyra;
+class TUserItem;
+
+namespace SQLite {
+class Database;
+}
+
+// The only way of the server, the sessions and the cash desk into the database: the statements of
+// every entity, the keys of new rows, and the product and flat-rate lists that stations ask for.
+//
+// Rules every operation keeps:
+// - while no connection is assigned or it is closed, an operation does nothing: a load leaves its
+//   target as it was, a lookup returns 0, a Boolean false;
+// - a read lets database errors (SQLite::Exception) reach its caller;
+// - a write swallows its errors (logged): a locked row or a full disk must not break the sale or
+//   session that asked; the objects keep their values, and the next compare-before-write save
+//   tries again. SetFlatEndTime is the one write that lets its errors through;
+// - a lookup that finds nothing returns -1; a load that finds nothing sets the target's Id to -1.
+// Texts are compared without regard to letter case by the database, so "JÖRG" finds "jörg";
+// callers compare the found name exactly where that matters.
+class TkxDataSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Every "now" (creation dates, expiry, flat-rate ends) comes from clock.
+    explicit TkxDataSet(const Clock &clock, QObject *parent = nullptr);
+    ~TkxDataSet() override;
+
+    // The connection is not owned. Assigning one hooks its connect and disconnect; the data set
+    // forgets a connection that is destroyed.
+    TDBConnection *DBConnection() const { return m_connection; }
+    void setDBConnection(TDBConnection *connection);
+    // True opens the connection (throwing as TDBConnection::setConnected does), false closes it.
+    // Becomes false by itself when the connection closes.
+    bool Active() const { return m_active; }
+    void setActive(bool value);
+    // EmployeeID of the employee logged in at the console, written into every AdminID column.
+    int AdminId() const { return m_adminId; }
+    void setAdminId(int value) { m_adminId = value; }
+
+    // The folder of the profile and tariff documents; the XML columns of ProfileGrps and
+    // SessionPricing name files in it.
+    QString ProfileFolder() const { return m_profileFolder; }
+    void setProfileFolder(const QString &value) { m_profileFolder = value; }
+    // The document a configuration falls back to when its file cannot be read; empty stands for
+    // the shipped default document.
+    QStringList DefaultXML() const { return m_defaultXML; }
+    void setDefaultXML(const QStringList &value) { m_defaultXML = value; }
+
+    bool IsConnected() const;
+
+    // A configuration document that falls back to DefaultXML.
+    TKorvaneDocument NewConfigurationDocument() const;
+
+    // Refills the product and flat-rate caches when connected; a failure leaves a cache as it was.
+    virtual void RefreshCaches();
+
+    // Station configurations. A missing tariff or profile row gives the blank configuration (every
+    // flag false, every number 0, every text empty); a missing or unreadable file DefaultXML.
+    // The tariff of the row's document; Target stays as it was without a row. Billable only when
+    // the document's billing section is enabled.
+    virtual void LoadSessionPricing(int PricingID, TSessionPricing &Target);
+    // The billing section of the tariff's document, its tariff Billable only when it is enabled.
+    virtual void LoadTallyra(int PricingID, TTallyra &Target);
+    // The document a station receives: its profile with its name, its active flag and its tariff.
+    virtual void BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName);
+    // BuildConfiguration for the station's row, with its prepaid tariff; XmlText unchanged without
+    // a row.
+    virtual void GetClientConfiguration(int ClientID, QString &XmlText);
+
+    // Stations.
+    void LoadClients(TClientItems &Items);
+    void LoadClient(int ClientID, TClientItem &Item);
+    // Inserts the station and sets Item.Id to its new ClientID.
+    void AddClient(TClientItem &Item);
+
+    // User accounts.
+    AccountState CheckUserAccount(int UserID);
+    void LoadUser(int UserID, TUserItem &Item);
+    void LoadUserByName(const QString &UserName, TUserItem &Item);
+    int FindUserId(const QString &UserName);
+    // Writes the row only when a value differs from it.
+    void UpdateUser(const TUserItem &Item);
+    // Writes the row, or inserts one (and sets Item.Id) when there is none; leaves the login times.
+    void SaveUser(TUserItem &Item);
+    // A new active account from a station's form, unless the name is taken. Data.Password must
+    // already hold the digest.
+    bool CreateUserAccount(const TAccountDataRec &Data);
+
+    // Prepaid codes.
+    AccountState CheckCodeAccount(int CodeID);
+    void LoadCode(int CodeID, TCodeItem &Item);
+    int FindCodeId(const QString &Code);
+    Currency GetCodeCredit(const QString &Code);
+    void LoadCodeByCode(const QString &Code, TCodeItem &Item);
+    // Writes the row only when a value differs from it.
+    void UpdateCode(const TCodeItem &Item);
+    // A new code worth Credit in the code list GroupName (created on first use). Code receives the
+    // new code; on failure it stays as it was.
+    void CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit);
+
+    // Employees.
+    void LoadEmployee(int EmployeeID, TEmployeeItem &Item);
+    void LoadEmployeeByName(const QString &UserName, TEmployeeItem &Item);
+    int FindEmployeeId(const QString &UserName);
+
+    // Sessions and their history.
+    void LoadStationSession(int ClientID, TSessionItem &Item);
+    // Inserts the session and sets Item.Id to its new SessionID.
+    void AddSession(TSessionItem &Item);
+    // Writes the row only when a value differs; EndTime is stored moved up to a whole number of
+    // minutes after StartTime, so that a running session is written about once a minute.
+    void UpdateSession(const TSessionItem &Item);
+    void DeleteSession(const TSessionItem &Item);
+    // Moves a running session to another station.
+    void MoveSession(int SessionID, int ClientID);
+    void SaveSessionHistory(const TLogHistoryRec &Rec);
+    void LoadLogHistory(int AccountID, TSessionType SessionType, TLogHistoryList &List);
+
+    // Receipts and sales.
+    // Stores the receipt and sets its ReceiptID.
+    void AddReceipt(TReceipt &Receipt);
+    // Stores the line and sets Item.Id; a product line takes its quantity from stock.
+    void AddTransaction(TSaleItem &Item);
+    void LoadDebitSales(int SessionID, TSaleItems &Items);
+    void AddDebitSale(int SessionID, TSaleItem &Item);
+    // The account's statement: what was bought with its credit (negative) and the credit it was
+    // paid in cash or otherwise; open debit items never.
+    void LoadAccountSales(TAccountType AccountType, int AccountID, TSaleList &List);
+    // The same statement for a session without account.
+    void LoadSessionReceiptSales(int ClientID, int SessionID, TSaleList &List);
+    // Appends the session's print jobs: the billed ones, then the open ones. A database error ends
+    // the list where it stands.
+    void LoadSessionPrintJobs(int SessionID, TSaleList &List);
+
+    // Orders from stations.
+    // Stores the lines as one new order.
+    void AddOrder(int SessionID, const TOrderList &Lines);
+    void LoadSessionOrders(int SessionID, TSaleList &List);
+    void LoadOrder(int OrderID, TSaleList &List);
+    void DeleteSessionOrders(int SessionID);
+    void DeleteOrder(int OrderID);
+
+    // Products and taxes.
+    // The tax's percentage as Currency (19 % is 19.0000); 0 when there is no such tax.
+    Currency GetTaxPercent(int TaxID);
+    // Appends every tax percentage as decimal text ("19", "7.5").
+    void GetTaxPercents(QStringList &Strings);
+    void GetProductGroupName(int ProdGrpID, QString &Name);
+    void LoadProduct(int ProdID, TProductRec &Rec);
+    void LoadProductList(TProductList &List);
+    // Refills the product cache; errors leave it as it was.
+    void RefreshProductList();
+    // The cached product list.
+    void GetProductList(TProductList &List) const;
+    // Takes Count from the stock (never below 0) and raises lowProductInventory when this takes the
+    // stock from above the product's warning level to the level or below.
+    void TakeFromStock(int ProdID, int Count);
+
+    // Flat rates. Kind is atUser or atCode; any other kind does nothing.
+    void GetFlatEndTime(TAccountType Kind, int AccountID, TFlatEndInfo &Info);
+    // Lets its errors through: the caller must not start a flat session it could not record.
+    void SetFlatEndTime(TAccountType Kind, int AccountID, const TFlatEndInfo &Info);
+    void ClearUserFlat(int UserID);
+    void ClearCodeFlat(int CodeID);
+    void GetAccountFlatId(TAccountType Kind, int AccountID, TAccountFlatId &Id);
+    void LoadFlatRate(const QString &FlatId, TFlatRateInfo &Info);
+    void LoadFlatRateList(TFlatPricingList &List);
+    // The cached flat-rate list.
+    void GetFlatRateList(TFlatPricingList &List) const;
+    int GetFlatRateCount();
+
+    // Settings.
+    void LoadServerSettings(TServerSettingRec &Rec);
+
+signals:
+    void afterDBConnect();
+    void lowProductInventory(const TProductRec &Product);
+
+protected:
+    // After every connect: raises afterDBConnect, then fills the caches.
+    virtual void DoAfterDBConnect();
+
+    SQLite::Database &db() const;
+    const Clock &clock() const { return m_clock; }
+    // Runs a write: nothing while not connected; its errors are logged with the operation's name
+    // and dropped. False when it did not run to its end.
+    bool Write(const char *operation, const std::function<void(SQLite::Database &)> &body);
+
+private:
+    AccountState CheckAccount(TAccountType kind, int accountId);
+    // Loads the document file named in the XML column of the statement's first row; false without
+    // a row.
+    bool LoadDocumentOf(const char *sql, int key, TKorvaneDocument &document);
+    void LoadStatement(const char *condition, int first, int second, TSaleList &List);
+    void LoadOrderLines(const char *sql, int id, TSaleList &List);
+
+    const Clock &m_clock;
+    QPointer<TDBConnection> m_connection;
+    QMetaObject::Connection m_afterConnect;
+    QMetaObject::Connection m_afterDisconnect;
+    bool m_active = false;
+    int m_adminId = 0;
+    QString m_profileFolder;
+    QStringList m_defaultXML;
+    TProductList m_products;
+    TFlatPricingList m_flatRates;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "TkxDataSet.h"
+
+// The data set of the running server: the configuration a station receives also carries the
+// server's VAT and currency display from the Setting row.
+class TkxServerDataSet final : public TkxDataSet
+{
+    Q_OBJECT
+
+public:
+    using TkxDataSet::TkxDataSet;
+
+    void BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName) override;
+};

@@ -1,0 +1,92 @@
+#include "DataSetFixture.h"
+#include "TKorvaneDocument.h"
+
+#include "QtPrinters.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class DataSetConfiguration : public DataSetFixture
+{
+protected:
+    DataSetConfiguration() { dataSet.setProfileFolder(profiles.path()); }
+
+    // A tariff document whose tariff has the given minimum price.
+    static TKorvaneDocument tariffDocument(bool billingEnabled, Currency minPrice)
+    {
+        TKorvaneDocument document;
+        document.Korvane().Tallyra().setEnabled(billingEnabled);
+        document.Korvane().Tallyra().SessionPricing().setMinPrice(minPrice);
+        return document;
+    }
+    void addTariff(const char *fileName, const TKorvaneDocument &document)
+    {
+        ASSERT_TRUE(document.SaveToFile(profiles.filePath(QString::fromLatin1(fileName))));
+        sql("INSERT INTO SessionPricing (Name, XML) VALUES ('Tarif', ?)", fileName);
+    }
+
+    QTemporaryDir profiles;
+};
+
+TEST_F(DataSetConfiguration, ATariffIsBillableOnlyWhenItsBillingIsEnabled)
+{
+    addTariff("enabled.xml", tariffDocument(true, Currency::fromRaw(15000)));
+    addTariff("disabled.xml", tariffDocument(false, Currency::fromRaw(25000)));
+    TSessionPricing pricing;
+    dataSet.LoadSessionPricing(1, pricing);
+    EXPECT_TRUE(pricing.Billable());
+    EXPECT_EQ(pricing.MinPrice(), Currency::fromRaw(15000));
+    dataSet.LoadSessionPricing(2, pricing);
+    EXPECT_FALSE(pricing.Billable());
+    EXPECT_EQ(pricing.MinPrice(), Currency::fromRaw(25000));
+
+    dataSet.LoadSessionPricing(3, pricing); // no such tariff
+    EXPECT_EQ(pricing.MinPrice(), Currency::fromRaw(25000));
+    TTallyra tallyra;
+    tallyra.setTax(Currency::fromUnits(7));
+    dataSet.LoadTallyra(3, tallyra); // the blank configuration
+    EXPECT_EQ(tallyra.Tax(), Currency());
+    EXPECT_FALSE(tallyra.SessionPricing().Billable());
+}
+
+TEST_F(DataSetConfiguration, AnUnreadableTariffFileGivesTheDefaultDocument)
+{
+    dataSet.setDefaultXML(tariffDocument(true, Currency::fromUnits(2)).XML());
+    sql("INSERT INTO SessionPricing (Name, XML) VALUES ('Tarif', 'missing.xml')");
+    TSessionPricing pricing;
+    dataSet.LoadSessionPricing(1, pricing);
+    EXPECT_EQ(pricing.MinPrice(), Currency::fromUnits(2));
+}
+
+TEST_F(DataSetConfiguration, AStationGetsItsProfileWithItsPrepaidTariffAndTheServersCurrency)
+{
+    addTariff("post.xml", tariffDocument(true, Currency::fromUnits(1)));
+    addTariff("pre.xml", tariffDocument(true, Currency::fromUnits(3)));
+    TKorvaneDocument profile;
+    profile.Korvane().setClientName(QStringLiteral("from the file"));
+    ASSERT_TRUE(profile.SaveToFile(profiles.filePath(QStringLiteral("profile.xml"))));
+    sql("INSERT INTO ProfileGrps (Name, XML) VALUES ('Standard', 'profile.xml')");
+    sql("INSERT INTO Clients (ClientName, PostSessionPricingID, PreSessionPricingID, ProfileID, Active) VALUES ('PC 1', 1, 2, 1, 1)");
+    sql("INSERT INTO Taxes (PercentVAT) VALUES (19)");
+    sql("INSERT INTO Setting (TaxID, CurrencySymbol, CurrencyIsoSymbol, CurrencyPlacement, CurrencyDigits) VALUES (1, '€', 'EUR', 1, 2)");
+
+    QString xml;
+    dataSet.GetClientConfiguration(1, xml);
+    TKorvaneDocument received;
+    ASSERT_TRUE(received.setXML(xml.split(QStringLiteral("\r\n"))));
+    const TKorvane &configuration = received.Korvane();
+    EXPECT_EQ(configuration.ClientName(), QStringLiteral("PC 1"));
+    EXPECT_TRUE(configuration.Active());
+    EXPECT_EQ(configuration.Tallyra().SessionPricing().MinPrice(), Currency::fromUnits(3));
+    EXPECT_EQ(configuration.Tallyra().Tax(), Currency::fromUnits(19));
+    EXPECT_EQ(configuration.Tallyra().DisplayFormat().CurrSymbol(), QStringLiteral("€"));
+    EXPECT_EQ(configuration.Tallyra().DisplayFormat().CurrIsoSymbol(), QStringLiteral("EUR"));
+    EXPECT_EQ(configuration.Tallyra().DisplayFormat().CurrDigits(), 2);
+
+    QString unchanged = QStringLiteral("unchanged");
+    dataSet.GetClientConfiguration(2, unchanged);
+    EXPECT_EQ(unchanged, QStringLiteral("unchanged"));
+}
+
+} // namespace

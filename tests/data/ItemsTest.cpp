@@ -1,0 +1,64 @@
+#include "TClientItem.h"
+#include "TEmployeeItem.h"
+#include "TSessionItem.h"
+#include "TUserItem.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+TEST(Items, OnChangeIsRaisedOnlyOnARealChange)
+{
+    TUserItem user;
+    int changes = 0;
+    user.OnChange = [&](TUserItem *sender) {
+        EXPECT_EQ(sender, &user);
+        ++changes;
+    };
+    user.setCredit(Currency::fromUnits(5));
+    user.setCredit(Currency::fromUnits(5));
+    user.setUserName(QStringLiteral("anna"));
+    user.setUserName(QStringLiteral("Anna")); // letter case is a change
+    user.setLastLogin(0);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(Items, LogedOutRaisesBothEventsInOrder)
+{
+    TSessionItem session;
+    QStringList events;
+    session.OnChange = [&](TSessionItem *) { events.append(QStringLiteral("change")); };
+    session.OnLogedOutChange = [&](TSessionItem *) { events.append(QStringLiteral("logedOut")); };
+    session.setLogedOut(true);
+    session.setLogedOut(true);
+    session.setEndTime(1.5);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("change"), QStringLiteral("logedOut"), QStringLiteral("change")}));
+}
+
+TEST(Items, AssignCopiesValuesThroughTheSettersButNotTheHandler)
+{
+    TEmployeeItem source;
+    source.setID(3);
+    source.setAccessRights(QStringLiteral("1010"));
+    source.OnChange = [](TEmployeeItem *) { FAIL() << "the source's handler must not be copied"; };
+    TEmployeeItem target;
+    int changes = 0;
+    target.OnChange = [&](TEmployeeItem *) { ++changes; };
+    target.Assign(source);
+    EXPECT_EQ(target.ID(), 3);
+    EXPECT_EQ(target.AccessRights(), QStringLiteral("1010"));
+    EXPECT_EQ(changes, 2);
+
+    TClientItems stations;
+    stations.Add().setName(QStringLiteral("PC 1"));
+    TClientItems copy;
+    copy.Assign(stations);
+    EXPECT_EQ(copy.Items(0).Name(), QStringLiteral("PC 1"));
+    EXPECT_EQ(copy.Items(0).Collection(), &copy);
+}
+
+} // namespace
