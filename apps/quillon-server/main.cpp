@@ -1,14 +1,16 @@
 // The headless server: the station link without windows.
 
+#include "DataDirectory.h"
 #include "DataLocation.h"
 #include "MessageDescription.h"
+#include "TDBConnection.h"
 #include "TerminationSignals.h"
 #include "TkxConnectionItem.h"
 #include "TkxServerSocket.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
+#include <QLocale>
 #include <QTcpSocket>
 
 namespace {
@@ -47,9 +49,19 @@ int main(int argc, char *argv[])
         qCritical("invalid listen address: %s", qUtf8Printable(parser.value(listenOption)));
         return 2;
     }
-    const QString dataDirectory = ResolveDataDirectory(parser.value(dataDirOption));
-    if (!QDir().mkpath(dataDirectory)) {
-        qCritical("cannot create the data directory %s", qUtf8Printable(dataDirectory));
+    const DataDirectory dataDirectory(ResolveDataDirectory(parser.value(dataDirOption)));
+    const DataDirectory::Result prepared = dataDirectory.prepare(qEnvironmentVariable("QUILLON_ADMIN_PASSWORD"), QLocale::system());
+    if (!prepared.ok()) {
+        qCritical("%s", qUtf8Printable(prepared.error));
+        return 1;
+    }
+    if (prepared.created)
+        qInfo("initialised a new data directory in %s", qUtf8Printable(dataDirectory.path()));
+    TDBConnection database(dataDirectory.databaseFile());
+    try {
+        database.setConnected(true);
+    } catch (const std::exception &error) {
+        qCritical("cannot open the database %s: %s", qUtf8Printable(database.FilePath()), error.what());
         return 1;
     }
 
@@ -71,12 +83,13 @@ int main(int argc, char *argv[])
         qCritical("cannot listen on port %u: %s", port, qUtf8Printable(socket.errorString()));
         return 1;
     }
-    qInfo("serving stations on port %u, data in %s", socket.listeningPort(), qUtf8Printable(dataDirectory));
+    qInfo("serving stations on port %u, data in %s", socket.listeningPort(), qUtf8Printable(dataDirectory.path()));
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, [&](int signalNumber) {
         qInfo("signal %d: closing every connection", signalNumber);
         socket.setActive(false);
+        database.setConnected(false);
         QCoreApplication::quit();
     });
     return QCoreApplication::exec();
