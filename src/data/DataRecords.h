@@ -83,6 +83,31 @@ struct TFlatRateInfo
     TDateTime EndTime = 0;
 };
 
+// One order of a running session as the order list shows it: its lines summed.
+struct OrderListRow
+{
+    int SessionID = 0;
+    int OrderID = 0;
+    int ClientID = 0;
+    QString ClientName;
+    Currency Total;
+};
+
+// A product group as the cash desk offers it for choosing products.
+struct ProductGroupRow
+{
+    int ProdGrpID = 0;
+    QString ProdGrpName;
+};
+
+// A prepaid code that is still for sale.
+struct UnsoldCodeRow
+{
+    int CodeID = 0;
+    QString Code;
+    Currency Credit;
+};
+
 // Whether an account is logged in at a station now, and whether its expiry rules have ended it.
 struct AccountState
 {

@@ -119,3 +119,14 @@ void TkxDataSet::CreateTicketCode(const QString &GroupName, QString &Code, Curre
         Code = newCode;
     });
 }
+
+void TkxDataSet::LoadUnsoldCodes(QList<UnsoldCodeRow> &List)
+{
+    if (!IsConnected())
+        return;
+    QList<UnsoldCodeRow> codes;
+    Sql::forEachRow(db(), "SELECT CodeID, Code, Credit FROM CodeAccounts WHERE Sold = 0 ORDER BY Code, CodeID", {}, [&](const SQLite::Statement &row) {
+        codes.append({Sql::integer(row.getColumn(0)), Sql::text(row.getColumn(1)), Sql::money(row.getColumn(2))});
+    });
+    List = codes;
+}

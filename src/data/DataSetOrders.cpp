@@ -65,3 +65,27 @@ void TkxDataSet::DeleteOrder(int OrderID)
 {
     Write("DeleteOrder", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ?", {OrderID}); });
 }
+
+void TkxDataSet::LoadOrderList(QList<OrderListRow> &List)
+{
+    if (!IsConnected())
+        return;
+    // Orders of sessions that have ended have no row in Sessions and drop out.
+    constexpr char sql[] =
+        "SELECT o.SessionID, o.OrderID, s.ClientID, c.ClientName, SUM(o.Amount)"
+        " FROM Orders o INNER JOIN Sessions s ON s.SessionID = o.SessionID INNER JOIN Clients c ON c.ClientID = s.ClientID"
+        " GROUP BY o.SessionID, o.OrderID ORDER BY c.ClientName, o.OrderID";
+    QList<OrderListRow> rows;
+    Sql::forEachRow(db(), sql, {}, [&](const SQLite::Statement &row) {
+        rows.append({Sql::integer(row.getColumn(0)), Sql::integer(row.getColumn(1)), Sql::integer(row.getColumn(2)),
+                     Sql::text(row.getColumn(3)), Sql::money(row.getColumn(4))});
+    });
+    List = rows;
+}
+
+void TkxDataSet::DeleteSessionOrder(int OrderID, int SessionID)
+{
+    Write("DeleteSessionOrder", [&](SQLite::Database &database) {
+        Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ? AND SessionID = ?", {OrderID, SessionID});
+    });
+}

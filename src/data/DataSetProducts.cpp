@@ -77,6 +77,26 @@ void TkxDataSet::LoadProductList(TProductList &List)
     List = products;
 }
 
+void TkxDataSet::LoadProductsForSale(int ProdGrpID, TProductList &List)
+{
+    if (!IsConnected())
+        return;
+    const std::string sql = std::string(ProductSql) + " WHERE p.Show <> 0 AND (?1 = -1 OR p.ProdGrpID = ?1) ORDER BY p.ProdName, p.ProdID";
+    TProductList products;
+    Sql::forEachRow(db(), sql.c_str(), {ProdGrpID}, [&](const SQLite::Statement &row) { products.append(productOf(row)); });
+    List = products;
+}
+
+void TkxDataSet::LoadProductGroups(QList<ProductGroupRow> &List)
+{
+    if (!IsConnected())
+        return;
+    QList<ProductGroupRow> groups;
+    Sql::forEachRow(db(), "SELECT ProdGrpID, ProdGrpName FROM ProductGrps ORDER BY ProdGrpName, ProdGrpID", {},
+                    [&](const SQLite::Statement &row) { groups.append({Sql::integer(row.getColumn(0)), Sql::text(row.getColumn(1))}); });
+    List = groups;
+}
+
 void TkxDataSet::TakeFromStock(int ProdID, int Count)
 {
     Write("TakeFromStock", [&](SQLite::Database &database) {

@@ -122,6 +122,8 @@ public:
     // A new code worth Credit in the code list GroupName (created on first use). Code receives the
     // new code; on failure it stays as it was.
     void CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit);
+    // The codes not sold yet, for the cash desk's pick list; by code.
+    void LoadUnsoldCodes(QList<UnsoldCodeRow> &List);
 
     // Employees.
     void LoadEmployee(int EmployeeID, TEmployeeItem &Item);
@@ -164,6 +166,10 @@ public:
     void LoadOrder(int OrderID, TSaleList &List);
     void DeleteSessionOrders(int SessionID);
     void DeleteOrder(int OrderID);
+    // The order list: one row per order of a session that is running, by station name.
+    void LoadOrderList(QList<OrderListRow> &List);
+    // Deletes one order of one session, as the operator does from the order list.
+    void DeleteSessionOrder(int OrderID, int SessionID);
 
     // Products and taxes.
     // The tax's percentage as Currency (19 % is 19.0000); 0 when there is no such tax.
@@ -173,6 +179,10 @@ public:
     void GetProductGroupName(int ProdGrpID, QString &Name);
     void LoadProduct(int ProdID, TProductRec &Rec);
     void LoadProductList(TProductList &List);
+    // The products offered for sale (Show), of group ProdGrpID or, with -1, of every group; by name.
+    void LoadProductsForSale(int ProdGrpID, TProductList &List);
+    // Every product group, by name.
+    void LoadProductGroups(QList<ProductGroupRow> &List);
     // Refills the product cache; errors leave it as it was.
     void RefreshProductList();
     // The cached product list.

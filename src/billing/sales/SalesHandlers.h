@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DataRecords.h"
+#include "TCostInfo1.h"
+
+#include <functional>
+
+class Clock;
+class TkxDataSet;
+class TSales;
+class TSessionPricing;
+
+// The handlers that the owners of sales objects outside a session share: each function gives a
+// sales object the events of one of its uses and replaces the ones it had for them.
+
+// A station's sales while it has no session, and its account transfers: every receipt is the
+// station's (the ClientID that StationId gives at the time of the sale), dated now and stored;
+// every item is stored as a transaction of it. A station sells products, codes, time and other
+// items.
+void ConnectStationSales(TSales &Sales, TkxDataSet &DataSet, const Clock &clock, std::function<int()> StationId);
+
+// The console's cash sales: every receipt and every item is stored as it comes.
+void ConnectCashSales(TSales &Sales, TkxDataSet &DataSet);
+
+// The console's sale of prepaid time on a station without session: only time is sold, paid in
+// cash or later. Its price comes from the tariff that PrepaidTariff loads for the selected station
+// (false: no tariff, nothing is priced). Nothing is stored here: StartSession starts the prepaid
+// session with the pay type and the booked lines, and sells them into it.
+void ConnectPrepaidTimeSales(TSales &Sales, const Clock &clock, std::function<bool(TSessionPricing &Tariff)> PrepaidTariff,
+                             std::function<void(TPayType PayType, const TSaleList &List)> StartSession);
+
+// What Minutes more minutes from Start cost on a tariff: the tact minutes, cost and total of
+// CalcCostForMinutes, with the tariff's free flags and the cost of its first minute.
+TCostInfo1 DurationCost(TSessionPricing &Tariff, int Minutes, TDateTime Start);

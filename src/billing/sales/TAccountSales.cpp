@@ -1,0 +1,6 @@
+#include "TAccountSales.h"
+
+void TAccountSales::Sell(TReceipt &Header, const TSaleList &List)
+{
+    SellWith(Header, List, ReceiptAccount::Keep);
+}

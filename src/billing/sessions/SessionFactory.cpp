@@ -1,0 +1,49 @@
+#include "SessionFactory.h"
+
+#include "TCodeFlatSession.h"
+#include "TEmployeeSession.h"
+#include "TGuestSession.h"
+#include "TUserFlatSession.h"
+#include "TkxDataSet.h"
+
+namespace {
+
+// The account's flat rate, if one is booked.
+TFlatEndInfo FlatRateOf(TkxDataSet *DataSet, TAccountType Kind, int AccountId)
+{
+    TFlatEndInfo flat;
+    if (DataSet)
+        DataSet->GetFlatEndTime(Kind, AccountId, flat);
+    return flat;
+}
+
+} // namespace
+
+namespace SessionFactory {
+
+std::unique_ptr<TSession> CreateFromItem(const Clock &clock, TkxDataSet *DataSet, const TSessionItem &Stored)
+{
+    switch (Stored.SessionType()) {
+    case TSessionType::stPostpaid:
+        return TPostPaidSession::CreateFromItem(clock, Stored);
+    case TSessionType::stPrepaid:
+        return TPrePaidSession::CreateFromItem(clock, Stored);
+    case TSessionType::stUser:
+        if (const TFlatEndInfo flat = FlatRateOf(DataSet, TAccountType::atUser, Stored.AccountId()); flat.HasFlat)
+            return TUserFlatSession::CreateFromItem(clock, Stored, flat.EndTime);
+        return TUserSession::CreateFromItem(clock, Stored);
+    case TSessionType::stCode:
+        if (const TFlatEndInfo flat = FlatRateOf(DataSet, TAccountType::atCode, Stored.AccountId()); flat.HasFlat)
+            return TCodeFlatSession::CreateFromItem(clock, Stored, flat.EndTime);
+        return TCodeSession::CreateFromItem(clock, Stored);
+    case TSessionType::stEmployee:
+        return TEmployeeSession::CreateFromItem(clock, Stored);
+    case TSessionType::stGuest:
+        return TGuestSession::CreateFromItem(clock, Stored);
+    case TSessionType::stNone:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace SessionFactory

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DataRecords.h"
+#include "Enums.h"
+#include "MessageRecords.h"
+
+#include <QList>
+#include <QStringView>
+
+class SessionStation;
+class TSales;
+
+// The server as its sessions see it: TServer implements it. The settings every session prices and
+// formats with, the list of stations, and the server's events towards the console, each raised by
+// the session that causes it.
+class SessionServer
+{
+public:
+    // The operator's address: a station message with this GUID goes to the console.
+    static constexpr QStringView OperatorGuid = u"{6B10F972-7F82-427B-85D8-F9870820E591}";
+
+    // The Setting row: Tax is the VAT of time lines, CurrencyFormat the pattern of amounts written
+    // as text.
+    virtual const TServerSettingRec &ServerSettings() const = 0;
+    // Name and GUID of every connected station.
+    virtual void FillClientList(QList<TClientRec> &List) const = 0;
+
+    // A station wrote to the operator; the server raises OnNewServerMessage and plays the message
+    // sound.
+    virtual void DoNewServerMessage(SessionStation &Station, const TMessageRec &Message) = 0;
+    // A station placed an order; OnNewOrder and the order sound.
+    virtual void DoNewOrder(SessionStation &Station) = 0;
+    // A session was logged out with something left to pay; OnLogOutBillableSession and the
+    // end-of-session sound.
+    virtual void DoLogOutBillableSession(SessionStation &Station) = 0;
+    // Orders were billed and deleted; OnOrderChange.
+    virtual void DoOrderChange() = 0;
+    // A billing starts: OnBillClient opens the cash desk on Sales with the lines of List. Returns
+    // when the cash desk has closed.
+    virtual void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) = 0;
+
+protected:
+    ~SessionServer() = default;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TPrePaidSession.h"
+
+#include <memory>
+
+// The prepaid kinds that run down the credit of an account: a user account (TUserItem) or a
+// prepaid code (TCodeItem), whose items name their shared properties alike. The account is loaded
+// when the session starts and its Credit follows the session's LastCredit on every change, so that
+// the account row always holds what is left.
+template<typename Account>
+class TAccountSession : public TPrePaidSession
+{
+public:
+    Account &AccountItem() { return *m_account; }
+    const Account &AccountItem() const { return *m_account; }
+
+    // Loads the account, marks the login, takes over its tariff and credit rules, and adds to the
+    // session whatever was paid into the account while the session was not running.
+    void LoadAccount() override;
+    // The minutes actually used, at most the paid ones: the account keeps the rest of its credit.
+    int BillableMinutes() override;
+    // An account is topped up with credit, not with time.
+    TWareTypes GetWareTypes() override;
+    void HandleMessage(QByteArrayView Payload) override;
+
+protected:
+    using TPrePaidSession::TPrePaidSession;
+
+    void InitObjects() override;
+    // Then the account's Credit := LastCredit, saved.
+    void SaveState() override;
+
+    // The account's row: read by the session's AccountId, written when a value differs.
+    virtual void LoadAccountRow(TkxDataSet &DataSet, Account &Target) = 0;
+    virtual void SaveAccountRow(TkxDataSet &DataSet, const Account &Source) = 0;
+    // What the kind of account adds once it is loaded.
+    virtual void TakeOverAccount(Account &Loaded) = 0;
+    void SaveAccount();
+
+    // The expiry rules an account window edits.
+    static void TakeOverExpiryRules(Account &Target, const Account &Edited)
+    {
+        Target.setCanExpireFromFirstLogin(Edited.CanExpireFromFirstLogin());
+        Target.setCanExpireFromLastLogin(Edited.CanExpireFromLastLogin());
+        Target.setCanExpireFromDate(Edited.CanExpireFromDate());
+        Target.setFirstLoginExpireDays(Edited.FirstLoginExpireDays());
+        Target.setLastLoginExpireDays(Edited.LastLoginExpireDays());
+        Target.setExpireDate(Edited.ExpireDate());
+    }
+
+private:
+    std::unique_ptr<Account> m_account;
+};
+
+class TUserItem;
+class TCodeItem;
+extern template class TAccountSession<TUserItem>;
+extern template class TAccountSession<TCodeItem>;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TCodeSession.h"
+#include "TFlatSession.h"
+
+// A prepaid code's flat rate: a code session whose time is paid until FlatEndTime.
+class TCodeFlatSession final : public TFlatSession<TCodeSession>
+{
+public:
+    static std::unique_ptr<TCodeFlatSession> Create(const Clock &clock, int CodeId, TDateTime FlatEndTime);
+    static std::unique_ptr<TCodeFlatSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored, TDateTime FlatEndTime);
+
+private:
+    friend class TSession;
+    TCodeFlatSession(const Clock &clock, TDateTime FlatEndTime) : TFlatSession(clock, FlatEndTime) {}
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TAccountSession.h"
+#include "TCodeItem.h"
+
+// A customer logged in with a prepaid code: the session runs down the code's credit. A code that
+// has been used counts as sold.
+class TCodeSession : public TAccountSession<TCodeItem>
+{
+public:
+    static std::unique_ptr<TCodeSession> Create(const Clock &clock, int CodeId);
+    static std::unique_ptr<TCodeSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+
+    TCodeItem &CodeItem() { return AccountItem(); }
+
+    // Takes over what the code window changed on the code while it is online, and saves it; the
+    // credit stays the session's.
+    void ApplyCodeEdit(const TCodeItem &Edited);
+
+    TAccountType AccountType() const override;
+    QString AccountName() const override;
+
+protected:
+    friend class TSession;
+    explicit TCodeSession(const Clock &clock);
+
+    void LoadAccountRow(TkxDataSet &DataSet, TCodeItem &Target) override;
+    void SaveAccountRow(TkxDataSet &DataSet, const TCodeItem &Source) override;
+    void TakeOverAccount(TCodeItem &Loaded) override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TSession.h"
+
+// A session on the station's pay-later tariff, paid at the cash desk at the end: its time and its
+// open items are what the customer owes. It never runs out of credit.
+class TPostPaidSession : public TSession
+{
+public:
+    static std::unique_ptr<TPostPaidSession> Create(const Clock &clock);
+    static std::unique_ptr<TPostPaidSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+
+    void LoadAccount() override;
+    void FillBarData(TBarData &Bar) override;
+    void FillSessionInfo(TSessionInfoRec &Rec) override;
+    void FillSessionState(TSessionStatusRec &Rec) override;
+    TPayTypes GetPayTypes(Currency Amount) override;
+    TWareTypes GetWareTypes() override;
+    bool CanContinue() override;
+    bool HasCredit(Currency Amount) override;
+    Currency AvailableCredit() override;
+    bool HasCreditLimit() override;
+    int BillableMinutes() override;
+    Currency AmountDue() override;
+    // The time line, then the open items.
+    void BuildBill(TSaleList &List) override;
+
+protected:
+    friend class TSession;
+    explicit TPostPaidSession(const Clock &clock, TSessionType Kind = TSessionType::stPostpaid);
+};

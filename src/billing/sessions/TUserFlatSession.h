@@ -1,0 +1,16 @@
+#pragma once
+
+#include "TFlatSession.h"
+#include "TUserSession.h"
+
+// A user account's flat rate: a user session whose time is paid until FlatEndTime.
+class TUserFlatSession final : public TFlatSession<TUserSession>
+{
+public:
+    static std::unique_ptr<TUserFlatSession> Create(const Clock &clock, int UserId, TDateTime FlatEndTime);
+    static std::unique_ptr<TUserFlatSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored, TDateTime FlatEndTime);
+
+private:
+    friend class TSession;
+    TUserFlatSession(const Clock &clock, TDateTime FlatEndTime) : TFlatSession(clock, FlatEndTime) {}
+};
