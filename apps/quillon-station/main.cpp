@@ -1,29 +1,30 @@
-// The station simulator: speaks the station protocol to a Quillon server and prints what it hears.
+// The station simulator: speaks the station protocol to a Quillon server, runs the commands it is
+// given on the command line, in a script on standard input, or typed at a terminal, and prints
+// what it hears.
 
-#include "MessageDescription.h"
-#include "StationConnection.h"
+#include "Clock.h"
+#include "InputLines.h"
+#include "StationCommands.h"
 #include "StationIdentity.h"
-#include "StationMessages.h"
+#include "StationSimulator.h"
 #include "TerminationSignals.h"
+#include "TextUtils.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostInfo>
 #include <QTextStream>
-#include <QTimer>
+
+#include <unistd.h>
+
+#include <memory>
 
 namespace {
 
-constexpr int KeepAliveIntervalMs = 1000;
-constexpr int ReconnectDelayMs = 3000;
-
-THelloRec makeHello(const QString &name, const QString &guid, bool ticketStation, const QString &password)
+int usageError(QTextStream &errors, const QString &message)
 {
-    THelloRec hello;
-    hello.Name = ticketStation ? name + QStringLiteral("\u00A7(pwd)") + password : name;
-    hello.Kind = ticketStation ? 1 : 0;
-    hello.Guid = guid;
-    return hello;
+    errors << message << Qt::endl;
+    return int(StationExitCode::BadCommand);
 }
 
 } // namespace
@@ -32,68 +33,86 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillon-station"));
+    QTextStream out(stdout);
+    QTextStream errors(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Quillon station simulator."));
+    parser.setApplicationDescription(
+        QStringLiteral("Quillon station simulator. It runs the commands given as arguments (separate several with \";\"), "
+                       "else a script on standard input (one command a line, # starts a comment), else the commands typed "
+                       "at the terminal. It exits with 0 after quit or the last command, 1 when a wait times out, 2 on a "
+                       "bad command and 3 when the connection cannot be made or is lost.\n\nCommands:\n")
+        + StationCommands::help());
     parser.addHelpOption();
-    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Server address (default 127.0.0.1)."), QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Server port (default 7469)."), QStringLiteral("PORT"), QStringLiteral("7469"));
-    const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Station name (default: this computer's name)."), QStringLiteral("NAME"), QHostInfo::localHostName());
-    const QCommandLineOption guidFileOption(QStringLiteral("guid-file"), QStringLiteral("File keeping the station's GUID."), QStringLiteral("FILE"), DefaultStationGuidFile());
-    const QCommandLineOption ticketOption(QStringLiteral("ticket-station"), QStringLiteral("Announce as a ticket station with this access password."), QStringLiteral("PASSWORD"));
-    parser.addOptions({hostOption, portOption, nameOption, guidFileOption, ticketOption});
+    const QCommandLineOption serverOption(QStringLiteral("server"), QStringLiteral("Server address (default 127.0.0.1:7469)."),
+                                          QStringLiteral("HOST:PORT"), QStringLiteral("127.0.0.1:7469"));
+    const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Station name (default: this computer's name)."),
+                                        QStringLiteral("NAME"), QHostInfo::localHostName());
+    const QCommandLineOption guidOption(QStringLiteral("guid"), QStringLiteral("The station's GUID (default: the one kept in the GUID file)."),
+                                        QStringLiteral("GUID"));
+    const QCommandLineOption guidFileOption(QStringLiteral("guid-file"), QStringLiteral("File keeping the station's GUID."),
+                                            QStringLiteral("FILE"), DefaultStationGuidFile());
+    const QCommandLineOption kioskOption(QStringLiteral("kiosk"), QStringLiteral("Announce as a ticket station with this access password."),
+                                         QStringLiteral("PASSWORD"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Print only what waits and print commands show."));
+    parser.addOptions({serverOption, nameOption, guidOption, guidFileOption, kioskOption, quietOption});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run instead of reading standard input."),
+                                 QStringLiteral("[COMMAND [ARGUMENT...]] [; COMMAND...]"));
+    // Everything after the first command belongs to the commands, negative amounts included.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 
-    bool portValid = false;
-    const uint port = parser.value(portOption).toUInt(&portValid);
-    if (!portValid || port == 0 || port > 65535) {
-        qCritical("invalid port: %s", qUtf8Printable(parser.value(portOption)));
-        return 2;
+    StationSettings settings;
+    const auto address = ParseServerAddress(parser.value(serverOption));
+    if (!address)
+        return usageError(errors, QStringLiteral("--server: \"%1\" is not HOST:PORT").arg(parser.value(serverOption)));
+    settings.host = address->host;
+    settings.port = address->port;
+    settings.name = parser.value(nameOption);
+    settings.quiet = parser.isSet(quietOption);
+
+    QString guid;
+    if (parser.isSet(guidOption)) {
+        guid = parser.value(guidOption);
+        if (!IsGuidText(guid))
+            return usageError(errors, QStringLiteral("--guid: \"%1\" is not a GUID such as %2").arg(guid, StationCommands::OperatorGuid));
+    } else {
+        guid = LoadOrCreateStationGuid(parser.value(guidFileOption));
     }
-    const QString host = parser.value(hostOption);
-    const QString guid = LoadOrCreateStationGuid(parser.value(guidFileOption));
-    const THelloRec hello = makeHello(parser.value(nameOption), guid, parser.isSet(ticketOption), parser.value(ticketOption));
+    QString helloError;
+    const auto hello = MakeStationHello(settings.name, guid, parser.isSet(kioskOption) ? std::optional(parser.value(kioskOption)) : std::nullopt,
+                                        &helloError);
+    if (!hello)
+        return usageError(errors, helloError);
+    settings.hello = *hello;
 
-    QTextStream out(stdout);
-    StationConnection connection;
-    QTimer keepAlive;
-    keepAlive.setInterval(KeepAliveIntervalMs);
-    QObject::connect(&keepAlive, &QTimer::timeout, &connection, [&] { connection.send(StationMessages::keepAlive()); });
-    // One timer, so that an error followed by a disconnect schedules one attempt, not two.
-    QTimer reconnect;
-    reconnect.setSingleShot(true);
-    reconnect.setInterval(ReconnectDelayMs);
-    QObject::connect(&reconnect, &QTimer::timeout, &connection, [&] { connection.connectToServer(host, quint16(port)); });
+    const QList<QStringList> commands = StationCommands::splitArguments(parser.positionalArguments());
+    // Commands from the command line are checked before connecting, so that a typo sends nothing.
+    for (const QStringList &words : commands) {
+        const StationCommandParse parsed = StationCommands::parse(words, {settings.name, 0});
+        if (!parsed.command)
+            return usageError(errors, parsed.error);
+    }
+    settings.interactive = commands.isEmpty() && InputLines::isTerminal(STDIN_FILENO);
 
-    QObject::connect(&connection, &StationConnection::connected, [&] {
-        out << "connected to " << host << ':' << port << " as " << guid << Qt::endl;
-        connection.send(StationMessages::hello(hello));
-        keepAlive.start();
-    });
-    bool quitting = false;
-    QObject::connect(&connection, &StationConnection::disconnected, [&] {
-        keepAlive.stop();
-        if (quitting)
-            return;
-        out << "disconnected; reconnecting in " << ReconnectDelayMs / 1000 << " s" << Qt::endl;
-        reconnect.start();
-    });
-    QObject::connect(&connection, &StationConnection::errorOccurred, [&](const QString &message) {
-        out << "error: " << message << Qt::endl;
-        keepAlive.stop();
-        reconnect.start();
-    });
-    QObject::connect(&connection, &StationConnection::messageReceived, [&](const QByteArray &payload) {
-        out << DescribeServerMessage(payload) << Qt::endl;
-    });
-
+    const SystemClock clock;
+    StationSimulator simulator(settings, clock, out, errors);
+    QObject::connect(&simulator, &StationSimulator::finished, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [&] {
-        quitting = true;
-        connection.disconnectFromServer();
-        QCoreApplication::quit();
-    });
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &simulator, &StationSimulator::stop);
 
-    connection.connectToServer(host, quint16(port));
+    std::unique_ptr<InputLines> input;
+    if (!commands.isEmpty()) {
+        for (const QStringList &words : commands)
+            simulator.addCommand(words);
+        simulator.endInput();
+    } else {
+        input = std::make_unique<InputLines>(STDIN_FILENO);
+        QObject::connect(input.get(), &InputLines::lineRead, &simulator, &StationSimulator::addLine);
+        QObject::connect(input.get(), &InputLines::ended, &simulator, &StationSimulator::endInput);
+        if (settings.interactive && !settings.quiet)
+            out << "Type help for the commands, quit to end." << Qt::endl;
+    }
+    simulator.start();
     return QCoreApplication::exec();
 }
