@@ -1,25 +1,26 @@
-// The headless server: the station link without windows.
+// The headless server: the station server without windows. It serves the stations on the data of
+// one data directory, logged in as employee 1 as the console's autostart login does.
 
+#include "Clock.h"
 #include "DataDirectory.h"
 #include "DataLocation.h"
-#include "MessageDescription.h"
+#include "Languages.h"
+#include "MessageMonitorList.h"
+#include "NullSoundPlayer.h"
+#include "ServerLog.h"
 #include "TDBConnection.h"
+#include "TServer.h"
 #include "TerminationSignals.h"
-#include "TkxConnectionItem.h"
-#include "TkxServerSocket.h"
+#include "TkxServerDataSet.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QTcpSocket>
 
 namespace {
 
-// The peer's address, remembered at connect so that the disconnect can still be told whose it was.
-QString peerOf(const TkxConnectionItem *item)
-{
-    return item->objectName();
-}
+// The employee the server works as: the administrator, as at an autostart of the console.
+constexpr int AutostartEmployeeId = 1;
 
 } // namespace
 
@@ -33,9 +34,11 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Quillon server without windows: serves the café's stations."));
     parser.addHelpOption();
     const QCommandLineOption dataDirOption(QStringLiteral("data-dir"), QStringLiteral("The data directory."), QStringLiteral("DIR"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port for stations (default 7469)."), QStringLiteral("PORT"), QStringLiteral("7469"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port for stations (default 7469; 0 lets the system choose)."),
+                                       QStringLiteral("PORT"), QStringLiteral("7469"));
     const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Address to listen on (default: all)."), QStringLiteral("ADDR"));
-    parser.addOptions({dataDirOption, portOption, listenOption});
+    const QCommandLineOption noAnnounceOption(QStringLiteral("no-announce"), QStringLiteral("Do not announce the server on the local network."));
+    parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption});
     parser.process(app);
 
     bool portValid = false;
@@ -57,39 +60,41 @@ int main(int argc, char *argv[])
     }
     if (prepared.created)
         qInfo("initialised a new data directory in %s", qUtf8Printable(dataDirectory.path()));
+
+    const SystemClock systemClock;
     TDBConnection database(dataDirectory.databaseFile());
+    TkxServerDataSet dataSet(systemClock);
+    dataSet.setDBConnection(&database);
+    dataSet.setProfileFolder(dataDirectory.profileFolder());
     try {
-        database.setConnected(true);
+        dataSet.setActive(true);
     } catch (const std::exception &error) {
         qCritical("cannot open the database %s: %s", qUtf8Printable(database.FilePath()), error.what());
         return 1;
     }
+    dataSet.setAdminId(AutostartEmployeeId);
 
-    TkxServerSocket socket;
-    socket.setPort(quint16(port));
-    socket.setListenAddress(listenAddress);
-    QObject::connect(&socket, &TkxServerSocket::clientConnect, [](TkxConnectionItem *item) {
-        item->setObjectName(item->remoteAddress() + u':' + QString::number(item->socket()->peerPort()));
-        qInfo("%s connected", qUtf8Printable(peerOf(item)));
-    });
-    QObject::connect(&socket, &TkxServerSocket::clientDisconnect, [](TkxConnectionItem *item) {
-        qInfo("%s disconnected", qUtf8Printable(peerOf(item)));
-        item->deleteLater();
-    });
-    QObject::connect(&socket, &TkxServerSocket::clientReadComplete, [](TkxConnectionItem *item, const QByteArray &payload) {
-        qInfo("%s: %s", qUtf8Printable(peerOf(item)), qUtf8Printable(DescribeStationMessage(payload)));
-    });
-    if (!socket.setActive(true)) {
-        qCritical("cannot listen on port %u: %s", port, qUtf8Printable(socket.errorString()));
+    MessageMonitorList notifications;
+    const Languages languages(dataDirectory.languagesFolder(), notifications);
+    NullSoundPlayer sounds;
+    TServer server(systemClock, sounds);
+    server.setPort(quint16(port));
+    server.setListenAddress(listenAddress);
+    server.setAnnounce(!parser.isSet(noAnnounceOption));
+    const ServerLog log(server, languages);
+    server.setDataSet(&dataSet);
+    if (!server.setActive(true)) {
+        qCritical("cannot listen on port %u: %s", port, qUtf8Printable(server.ListenError()));
         return 1;
     }
-    qInfo("serving stations on port %u, data in %s", socket.listeningPort(), qUtf8Printable(dataDirectory.path()));
+    qInfo("serving stations on port %u, data in %s", server.ListeningPort(), qUtf8Printable(dataDirectory.path()));
 
+    // Open sessions stay in the database and come back at the next start.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, [&](int signalNumber) {
         qInfo("signal %d: closing every connection", signalNumber);
-        socket.setActive(false);
-        database.setConnected(false);
+        server.setActive(false);
+        dataSet.setActive(false);
         QCoreApplication::quit();
     });
     return QCoreApplication::exec();

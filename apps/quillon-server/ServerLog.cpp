@@ -1,0 +1,103 @@
+#include "ServerLog.h"
+
+#include "DataModuleTexts.h"
+#include "Languages.h"
+#include "MessageRecords.h"
+#include "TClient.h"
+#include "TServer.h"
+#include "TSession.h"
+#include "TkxConnectionItem.h"
+
+#include <QtDebug>
+
+namespace {
+
+// "station 3 "PC-01"".
+QString StationName(const TClient *client)
+{
+    return QStringLiteral("station %1 \"%2\"").arg(client->Item().Id()).arg(client->Item().Name());
+}
+
+QString SessionKindName(TSessionType kind)
+{
+    switch (kind) {
+    case TSessionType::stPostpaid: return QStringLiteral("pay-later");
+    case TSessionType::stPrepaid: return QStringLiteral("prepaid");
+    case TSessionType::stUser: return QStringLiteral("user");
+    case TSessionType::stCode: return QStringLiteral("prepaid code");
+    case TSessionType::stEmployee: return QStringLiteral("employee");
+    case TSessionType::stGuest: return QStringLiteral("guest");
+    case TSessionType::stNone: break;
+    }
+    return QStringLiteral("no");
+}
+
+QString RefusalText(HelloRefusal reason)
+{
+    switch (reason) {
+    case HelloRefusal::TicketStationRefused: return QStringLiteral("ticket stations are not allowed or the password is wrong");
+    case HelloRefusal::KindMismatch: return QStringLiteral("the GUID belongs to a station of the other kind");
+    case HelloRefusal::AlreadyConnected: return QStringLiteral("a station with this GUID is connected already (result 12)");
+    case HelloRefusal::InvalidGuid: return QStringLiteral("no GUID to register the station by");
+    case HelloRefusal::RegistrationFailed: return QStringLiteral("the station could not be registered");
+    }
+    return QString();
+}
+
+void Log(const QString &line)
+{
+    qInfo("%s", qUtf8Printable(line));
+}
+
+} // namespace
+
+ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *parent)
+    : QObject(parent)
+{
+    connect(&server, &TServer::newClient, this, [](TClient *client) {
+        // Stations loaded from the database connect later; a new one is registered by its hello.
+        if (client->Connected())
+            Log(QStringLiteral("%1 registered with GUID %2, connected from %3")
+                    .arg(StationName(client), client->Item().Guid(), client->RemoteAddress()));
+    });
+    connect(&server, &TServer::clientConnect, this, [](TClient *client) {
+        Log(QStringLiteral("%1 connected from %2").arg(StationName(client), client->RemoteAddress()));
+    });
+    connect(&server, &TServer::clientDisconnect, this, [](TClient *client) { Log(StationName(client) + QStringLiteral(" disconnected")); });
+    connect(&server, &TServer::clientRemove, this, [](TClient *client) { Log(StationName(client) + QStringLiteral(" removed")); });
+    connect(&server, &TServer::helloRefused, this, [](TkxConnectionItem *connection, HelloRefusal reason) {
+        Log(QStringLiteral("hello of \"%1\" (%2) from %3 refused: %4")
+                .arg(connection->reportedName(), connection->guid(), connection->remoteAddress(), RefusalText(reason)));
+    });
+    connect(&server, &TServer::newSession, this, [](TClient *client) {
+        const TSession *session = client->Session();
+        if (!session)
+            return;
+        const QString account = session->AccountName();
+        Log(QStringLiteral("%1: %2 session started%3")
+                .arg(StationName(client), SessionKindName(session->Item().SessionType()),
+                     account.isEmpty() ? QString() : QStringLiteral(" for \"%1\"").arg(account)));
+    });
+    connect(&server, &TServer::sessoionEnd, this, [](TClient *client) { Log(StationName(client) + QStringLiteral(": session ended")); });
+    connect(&server, &TServer::logOutBillableSession, this, [](TClient *client) {
+        Log(StationName(client) + QStringLiteral(": session logged out, waiting for payment at the console"));
+    });
+    connect(&server, &TServer::requestRefused, this, [&languages](TClient *client, TLoginResult code) {
+        const QString text = LoginResultText(languages, int(code)).value_or(QString());
+        Log(QStringLiteral("%1: request refused with code %2%3")
+                .arg(StationName(client))
+                .arg(int(code))
+                .arg(text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text)));
+    });
+    connect(&server, &TServer::billClient, this, [](TClient *client, TSales *, const TSaleList &lines, TBillType billType) {
+        Log(QStringLiteral("%1: bill of type %2 with %3 lines requested; no cash desk here, the bill stays open for the console")
+                .arg(StationName(client))
+                .arg(int(billType))
+                .arg(lines.size()));
+    });
+    connect(&server, &TServer::newOrder, this, [](TClient *client) { Log(StationName(client) + QStringLiteral(": new order")); });
+    connect(&server, &TServer::orderChange, this, [] { Log(QStringLiteral("orders billed")); });
+    connect(&server, &TServer::newServerMessage, this, [](TClient *client, const TMessageRec &message) {
+        Log(QStringLiteral("%1 writes to the operator: %2").arg(StationName(client), message.Text.text().simplified()));
+    });
+}

@@ -1,0 +1,484 @@
+#include "TClient.h"
+
+#include "Clock.h"
+#include "SalesHandlers.h"
+#include "ServerMessages.h"
+#include "SessionFactory.h"
+#include "TCodeSession.h"
+#include "TEmployeeSession.h"
+#include "TGuestSession.h"
+#include "TUserSession.h"
+#include "TServer.h"
+#include "TkxConnectionItem.h"
+#include "TkxDataSet.h"
+#include "Windows1252.h"
+
+#include <QTcpSocket>
+#include <QtDebug>
+
+#include <exception>
+
+TClient::TClient(const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_cashSales(clock)
+    , m_accountSales(clock)
+    , m_prePricing(&clock)
+{
+    m_watchdog.setSingleShot(true);
+    m_watchdog.setInterval(DefaultWatchdogInterval);
+    connect(&m_watchdog, &QTimer::timeout, this, &TClient::WatchdogFired);
+}
+
+TClient::~TClient() = default;
+
+// --- Owner, data and record -------------------------------------------------------------------
+
+TkxDataSet *TClient::DataSet() const
+{
+    return m_dataSet;
+}
+
+void TClient::setDataSet(TkxDataSet *value)
+{
+    m_dataSet = value;
+    for (TSales *sales : {static_cast<TSales *>(&m_cashSales), static_cast<TSales *>(&m_accountSales)}) {
+        if (value) {
+            ConnectStationSales(*sales, *value, m_clock, [this] { return m_item.Id(); });
+        } else {
+            sales->OnNewReceipt = nullptr;
+            sales->OnNewItem = nullptr;
+        }
+    }
+    Reload();
+}
+
+void TClient::setItem(const TClientItem &value)
+{
+    m_item.Assign(value);
+    Reload();
+}
+
+void TClient::Release()
+{
+    m_watchdog.stop();
+    m_server = nullptr;
+    m_connection = nullptr;
+}
+
+bool TClient::HasDatabase() const
+{
+    return m_dataSet && m_dataSet->IsConnected();
+}
+
+TDateTime TClient::Now() const
+{
+    return m_clock.now();
+}
+
+// --- Connection -------------------------------------------------------------------------------
+
+TkxConnectionItem *TClient::Connection() const
+{
+    return m_connection;
+}
+
+void TClient::Attach(TkxConnectionItem *connection)
+{
+    if (connection == m_connection)
+        return;
+    m_connection = connection;
+    if (connection) {
+        if (!m_session)
+            Send(ServerMessages::session(TSessionType::stNone));
+        Send(ServerMessages::helloAccepted());
+        SendStationData();
+        emit connected(this);
+        if (m_server)
+            m_server->DoClientConnect(*this);
+    } else {
+        RestartWatchdog();
+        m_break = TBreakType::btNone;
+        emit disconnected(this);
+        if (m_server)
+            m_server->DoClientDisconnect(*this);
+    }
+}
+
+bool TClient::Connected() const
+{
+    return m_connection && m_connection->isConnected();
+}
+
+QString TClient::RemoteHost() const
+{
+    return Connected() ? m_connection->remoteHost() : QString();
+}
+
+QString TClient::RemoteAddress() const
+{
+    return Connected() ? m_connection->remoteAddress() : QString();
+}
+
+QString TClient::ReportedName() const
+{
+    return Connected() ? m_connection->reportedName() : QString();
+}
+
+void TClient::Send(const QByteArray &Payload)
+{
+    if (!Connected())
+        return;
+    if (m_connection->socket()->bytesToWrite() > MaxUnsentBytes) {
+        qWarning("station %d does not read what it is sent: dropping its connection", m_item.Id());
+        DropConnection();
+        return;
+    }
+    m_connection->send(Payload);
+}
+
+void TClient::DropConnection()
+{
+    // Aborting reports the disconnect at once, which unbinds the connection (TServer).
+    if (m_connection && m_connection->socket())
+        m_connection->socket()->abort();
+}
+
+void TClient::SendResult(TLoginResult Code)
+{
+    if (Code == TLoginResult::lrSuccess)
+        return;
+    Send(ServerMessages::result(Code));
+    if (m_server)
+        m_server->DoRequestRefused(*this, Code);
+}
+
+void TClient::SendAccountInfo(const QString &UserName)
+{
+    TAccountInfoRec info{};
+    info.UserName = UserName;
+    if (HasDatabase()) {
+        TUserItem user;
+        m_dataSet->LoadUserByName(UserName.trimmed(), user);
+        info.Credit = user.Credit();
+    }
+    Send(ServerMessages::accountInfo(info));
+}
+
+void TClient::SendStationData()
+{
+    // Nobody to tell: the configuration is not even built.
+    if (!Connected())
+        return;
+    try {
+        if (m_session) {
+            const SessionCall call(*this);
+            m_session->SendStartMessages();
+        }
+        if (!HasDatabase())
+            return;
+        TFlatPricingList flatRates;
+        m_dataSet->GetFlatRateList(flatRates);
+        Send(ServerMessages::flatRates(flatRates));
+        const QByteArray configuration = ConfigurationMessage();
+        if (!configuration.isEmpty())
+            Send(configuration);
+    } catch (const std::exception &error) {
+        qWarning("the data of station %d could not be sent: %s", m_item.Id(), error.what());
+    }
+}
+
+QByteArray TClient::ConfigurationMessage()
+{
+    // Built once per reload: everything the document depends on (the station's row, its profile and
+    // tariff, the settings) reaches the station through Reload, and a station asking again and
+    // again must not have the documents read and assembled every time.
+    if (m_configuration.isEmpty()) {
+        QString document;
+        m_dataSet->GetClientConfiguration(m_item.Id(), document);
+        if (!document.isEmpty())
+            m_configuration = ServerMessages::configuration(Windows1252::encode(document));
+    }
+    return m_configuration;
+}
+
+void TClient::ProcessMessage(const QByteArray &Payload)
+{
+    const SessionCall call(*this);
+    try {
+        HandleMessage(Payload);
+    } catch (const std::exception &error) {
+        qWarning("a message of station %d failed: %s", m_item.Id(), error.what());
+    }
+}
+
+void TClient::Tick()
+{
+    {
+        const SessionCall call(*this);
+        try {
+            if (m_session) {
+                m_session->Refresh();
+                // The clock may have ended the session; the station has been told so then.
+                if (m_session) {
+                    Send(ServerMessages::session(m_session->Item().SessionType()));
+                    Send(ServerMessages::loggedOut(m_session->Item().LogedOut()));
+                }
+            } else {
+                Send(ServerMessages::session(TSessionType::stNone));
+            }
+        } catch (const std::exception &error) {
+            qWarning("the session of station %d failed in the tick: %s", m_item.Id(), error.what());
+        }
+    }
+    Send(ServerMessages::tick());
+}
+
+// --- Watchdog ---------------------------------------------------------------------------------
+
+void TClient::RestartWatchdog()
+{
+    m_watchdog.stop();
+    if (Connected())
+        m_watchdog.start();
+}
+
+void TClient::WatchdogFired()
+{
+    if (m_connection)
+        DropConnection();
+    RestartWatchdog();
+}
+
+// --- Station record and session ---------------------------------------------------------------
+
+void TClient::Reload()
+{
+    m_configuration.clear();
+    m_prePricing.Clear();
+    try {
+        if (HasDatabase()) {
+            // Read into a copy: a failed read must not make the station look deleted.
+            TClientItem row;
+            m_dataSet->LoadClient(m_item.Id(), row);
+            m_item.Assign(row);
+            if (m_item.Id() != -1)
+                m_dataSet->LoadSessionPricing(m_item.PrePricingId(), m_prePricing);
+        }
+        if (m_session) {
+            const SessionCall call(*this);
+            m_session->LoadAccount();
+        }
+    } catch (const std::exception &error) {
+        qWarning("station %d could not be reloaded: %s", m_item.Id(), error.what());
+    }
+    if (m_item.Id() != -1)
+        SendStationData();
+}
+
+void TClient::RestoreSession()
+{
+    if (!HasDatabase())
+        return;
+    const SessionCall call(*this);
+    TSessionItem stored;
+    m_dataSet->LoadStationSession(m_item.Id(), stored);
+    std::unique_ptr<TSession> restored;
+    if (stored.Id() > 0)
+        restored = SessionFactory::CreateFromItem(m_clock, m_dataSet, stored);
+    if (restored) {
+        if (m_session)
+            Retire(std::move(m_session));
+        StartSessionObject(std::move(restored));
+    } else if (m_session) {
+        EndSessionObject();
+    }
+}
+
+void TClient::StartSessionObject(std::unique_ptr<TSession> Session)
+{
+    const SessionCall call(*this);
+    m_session = std::move(Session);
+    TSession &started = *m_session;
+    if (!started.Start(*this, m_server, m_dataSet)) {
+        // It ended in its first refresh and has told the station; one that ended before it was
+        // ours (while its first lines were sold) is let go here.
+        if (m_session.get() == &started)
+            Retire(std::move(m_session));
+        return;
+    }
+    emit newSession(this, &started);
+    if (m_server)
+        m_server->DoNewSession(*this);
+}
+
+void TClient::EndSession(TSession &Session)
+{
+    if (m_session.get() == &Session)
+        EndSessionObject();
+}
+
+void TClient::EndSessionObject()
+{
+    std::unique_ptr<TSession> ended = std::move(m_session);
+    TSession *session = ended.get();
+    // The session's own code may still be running: it keeps its data set and server to finish a sale
+    // it is in, but says nothing more to the station.
+    session->setClient(nullptr);
+    Retire(std::move(ended));
+    emit endSession(this, session);
+    if (m_server)
+        m_server->DoSessionEnd(*this);
+}
+
+void TClient::Retire(std::unique_ptr<TSession> Session)
+{
+    m_retired.push_back(std::move(Session));
+    // Ended by a call from outside (the console calling the session itself): released on the next
+    // pass of the event loop.
+    if (m_sessionCalls == 0)
+        QTimer::singleShot(0, this, [this] {
+            if (m_sessionCalls == 0)
+                ReleaseRetired();
+        });
+}
+
+void TClient::ReleaseRetired()
+{
+    // Taken out of the list first, so that nothing finds it half cleared while the sessions go.
+    const std::vector<std::unique_ptr<TSession>> released = std::exchange(m_retired, {});
+}
+
+void TClient::StartPostPaid()
+{
+    if (!m_session)
+        StartSessionObject(TPostPaidSession::Create(m_clock));
+}
+
+void TClient::StartGuest()
+{
+    if (!m_session)
+        StartSessionObject(TGuestSession::Create(m_clock));
+}
+
+void TClient::StartUser(int AccountId)
+{
+    if (!m_session)
+        StartSessionObject(TUserSession::Create(m_clock, AccountId));
+}
+
+void TClient::StartCode(int CodeId)
+{
+    if (!m_session)
+        StartSessionObject(TCodeSession::Create(m_clock, CodeId));
+}
+
+void TClient::StartEmployee(int EmployeeId)
+{
+    if (!m_session)
+        StartSessionObject(TEmployeeSession::Create(m_clock, EmployeeId));
+}
+
+TLoginResult TClient::StartPrePaid(TPayType PayType, const TSaleList &Lines)
+{
+    if (m_session)
+        return TLoginResult::lrStationHasSession;
+    Currency credit;
+    for (const TSaleRec &line : Lines) {
+        if (line.WareType.value() == TWareType::wtCredit)
+            credit += line.Amount;
+    }
+    if (!m_prePricing.IsFree() && credit < m_prePricing.CalcFirstMinuteCost(Now()).Total)
+        return TLoginResult::lrCreditBelowMinPrice;
+
+    const SessionCall call(*this);
+    std::unique_ptr<TPrePaidSession> session = TPrePaidSession::Create(m_clock, Currency());
+    // Attached first, so that the lines land on the session's receipt and raise its credit.
+    session->setClient(this);
+    session->setServer(m_server);
+    session->setDataSet(m_dataSet);
+    session->Sales().SellList(PayType, Lines);
+    StartSessionObject(std::move(session));
+    return TLoginResult::lrSuccess;
+}
+
+void TClient::BillClient(TBillType BillType)
+{
+    try {
+        if (!m_session) {
+            TSaleList noLines;
+            if (m_server)
+                m_server->DoBillClient(*this, BillType, noLines, m_cashSales);
+            return;
+        }
+        const SessionCall call(*this);
+        TSession &session = *m_session;
+        session.Bill(BillType);
+        // Finished inside its own final bill: the bill has closed, the session can go.
+        if (session.EndPending() && m_session.get() == &session)
+            EndSessionObject();
+    } catch (const std::exception &error) {
+        qWarning("the bill of station %d failed: %s", m_item.Id(), error.what());
+    }
+}
+
+void TClient::BillOrder(int OrderId)
+{
+    if (!m_session)
+        return;
+    const SessionCall call(*this);
+    m_session->BillOrder(OrderId);
+}
+
+void TClient::ContinueSession()
+{
+    if (!m_session)
+        return;
+    const SessionCall call(*this);
+    m_session->ContinueSession();
+}
+
+void TClient::GetBarData(TBarData &Bar)
+{
+    Bar = TBarData();
+    Bar.ClientName = m_item.Name();
+    Bar.Break = m_break;
+    Bar.Connected = Connected();
+    Bar.Active = m_item.Active();
+    if (m_session)
+        m_session->FillBarData(Bar);
+}
+
+// --- Commands to the station ------------------------------------------------------------------
+
+void TClient::Shutdown()
+{
+    Send(ServerMessages::command(TSystemActionType::satShutdown));
+}
+
+void TClient::Restart()
+{
+    Send(ServerMessages::command(TSystemActionType::satRestart));
+}
+
+void TClient::LogOffWindows()
+{
+    Send(ServerMessages::command(TSystemActionType::satLogOff));
+}
+
+void TClient::CloseClient()
+{
+    Send(ServerMessages::command(TSystemActionType::satCloseClient));
+}
+
+void TClient::SendTextMessage(const QString &Text)
+{
+    if (!Connected() || !m_session)
+        return;
+    TMessageRec message{};
+    message.Kind = 1;
+    message.Sender = QStringLiteral("Server");
+    message.Guid = m_item.Guid();
+    message.Text = Text;
+    Send(ServerMessages::message(message));
+}

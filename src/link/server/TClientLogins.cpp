@@ -1,0 +1,356 @@
+// TClient: the account checks, the logins and the flat rates.
+
+#include "TClient.h"
+
+#include "Clock.h"
+#include "FlatRateDuration.h"
+#include "LoginCheckSets.h"
+#include "Moment.h"
+#include "TCodeFlatSession.h"
+#include "TCodeItem.h"
+#include "TEmployeeItem.h"
+#include "TServer.h"
+#include "TUserFlatSession.h"
+#include "TUserItem.h"
+#include "TextUtils.h"
+#include "TkxDataSet.h"
+
+#include <QtDebug>
+
+#include <exception>
+#include <optional>
+
+using enum TLoginResult;
+
+namespace {
+
+// What the checks look at of a user account or a prepaid code.
+struct AccountFacts
+{
+    // The user name or the code as stored; empty when there is no such account.
+    QString Name;
+    // The password's digest; users only.
+    QString Password;
+    bool Active = false;
+    AccountState State;
+    bool NoLimitCredit = false;
+    Currency Credit;
+    // The lowest balance the credit may reach; 0 for codes.
+    Currency CreditLimit;
+    int PricingId = -1;
+};
+
+// The properties user accounts and codes share, and their state.
+template<typename Account>
+AccountFacts SharedFacts(const Account &account, AccountState state)
+{
+    AccountFacts facts;
+    facts.Active = account.Active();
+    facts.State = state;
+    facts.NoLimitCredit = account.NoLimitCredit();
+    facts.Credit = account.Credit();
+    facts.PricingId = account.PricingId();
+    return facts;
+}
+
+// The account of the name (users) or the code, looked up without regard to letter case.
+AccountFacts LoadAccountFacts(TkxDataSet &dataSet, TAccountType kind, const QString &name)
+{
+    if (kind == TAccountType::atUser) {
+        TUserItem user;
+        dataSet.LoadUserByName(name.trimmed(), user);
+        AccountFacts facts = SharedFacts(user, user.Id() > 0 ? dataSet.CheckUserAccount(user.Id()) : AccountState());
+        facts.Name = user.UserName();
+        facts.Password = user.Password();
+        facts.CreditLimit = user.CreditLimit();
+        return facts;
+    }
+    TCodeItem code;
+    dataSet.LoadCodeByCode(name.trimmed(), code);
+    AccountFacts facts = SharedFacts(code, code.Id() > 0 ? dataSet.CheckCodeAccount(code.Id()) : AccountState());
+    facts.Name = code.Code();
+    return facts;
+}
+
+QString DigestOf(const QString *Password)
+{
+    return Password ? PasswordDigest(*Password) : QString();
+}
+
+// The session of an account's flat rate.
+std::unique_ptr<TSession> NewFlatSession(const Clock &clock, TAccountType Kind, int AccountId, TDateTime EndTime)
+{
+    if (Kind == TAccountType::atUser)
+        return TUserFlatSession::Create(clock, AccountId, EndTime);
+    return TCodeFlatSession::Create(clock, AccountId, EndTime);
+}
+
+} // namespace
+
+// --- Checks -----------------------------------------------------------------------------------
+
+TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Digest, LoginChecks Checks,
+                                   const QString *FlatId)
+{
+    // Without the database nothing can be checked, whatever the checks asked for.
+    if (!HasDatabase())
+        return lrNoDatabase;
+    std::optional<Currency> flatPrice;
+    if (FlatId) {
+        TFlatRateInfo flat;
+        m_dataSet->LoadFlatRate(*FlatId, flat);
+        if (flat.Id == -1)
+            return lrFlatRateNotFound;
+        flatPrice = flat.Price;
+    }
+    const AccountFacts account = LoadAccountFacts(*m_dataSet, Kind, GivenName);
+    const auto refuses = [Checks](TLoginResult code, bool applies) { return applies && Checks.contains(code); };
+
+    if (refuses(lrStationHasSession, m_session != nullptr))
+        return lrStationHasSession;
+    // Booking a flat rate takes nobody's word for a blank name.
+    const bool nameDiffers = account.Name.trimmed() != GivenName.trimmed() || (flatPrice && GivenName.trimmed().isEmpty());
+    if (Kind == TAccountType::atUser) {
+        if (refuses(lrUnknownUser, nameDiffers))
+            return lrUnknownUser;
+        if (refuses(lrWrongPassword, account.Password.trimmed() != Digest.trimmed()))
+            return lrWrongPassword;
+        if (refuses(lrNotActive, !account.Active))
+            return lrNotActive;
+        if (refuses(lrExpired, account.State.Expired))
+            return lrExpired;
+    } else {
+        // A code is tested for its expiry before its activity.
+        if (refuses(lrUnknownCode, nameDiffers))
+            return lrUnknownCode;
+        if (refuses(lrExpired, account.State.Expired))
+            return lrExpired;
+        if (refuses(lrNotActive, !account.Active))
+            return lrNotActive;
+    }
+    if (refuses(lrInUse, account.State.InUse))
+        return lrInUse;
+    if (refuses(lrNoCredit, account.Credit <= Currency()))
+        return lrNoCredit;
+
+    const Currency usable = account.Credit - account.CreditLimit;
+    if (flatPrice) {
+        if (account.NoLimitCredit)
+            return lrSuccess;
+        return refuses(lrCreditBelowMinPrice, *flatPrice > usable) ? lrCreditBelowMinPrice : lrSuccess;
+    }
+    TSessionPricing tariff(&m_clock);
+    m_dataSet->LoadSessionPricing(account.PricingId, tariff);
+    if (tariff.IsFree() || account.NoLimitCredit)
+        return lrSuccess;
+    const Currency firstMinute = tariff.CalcFirstMinuteCost(Now()).Total;
+    return refuses(lrCreditBelowMinPrice, usable < firstMinute) ? lrCreditBelowMinPrice : lrSuccess;
+}
+
+TLoginResult TClient::CheckUser(const QString &UserName, const QString &Digest, LoginChecks Checks)
+{
+    return CheckAccount(TAccountType::atUser, UserName, Digest, Checks, nullptr);
+}
+
+TLoginResult TClient::CheckCode(const QString &Code, LoginChecks Checks)
+{
+    return CheckAccount(TAccountType::atCode, Code, QString(), Checks, nullptr);
+}
+
+TLoginResult TClient::CheckUserFlat(const QString &UserName, const QString &Digest, LoginChecks Checks, const QString &FlatId)
+{
+    return CheckAccount(TAccountType::atUser, UserName, Digest, Checks, &FlatId);
+}
+
+TLoginResult TClient::CheckCodeFlat(const QString &Code, LoginChecks Checks, const QString &FlatId)
+{
+    return CheckAccount(TAccountType::atCode, Code, QString(), Checks, &FlatId);
+}
+
+TLoginResult TClient::CheckEmployee(const QString &UserName, const QString &Digest)
+{
+    if (!HasDatabase())
+        return lrNoDatabase;
+    if (m_session)
+        return lrStationHasSession;
+    TEmployeeItem employee;
+    m_dataSet->LoadEmployeeByName(UserName.trimmed(), employee);
+    if (employee.UserName().trimmed() != UserName.trimmed())
+        return lrUnknownUser;
+    if (employee.Password().trimmed() != Digest.trimmed())
+        return lrWrongPassword;
+    return lrSuccess;
+}
+
+// --- Logins -----------------------------------------------------------------------------------
+
+TLoginResult TClient::LoginUser(const QString &UserName, const QString &Password)
+{
+    return LoginUserAccount(UserName, &Password);
+}
+
+TLoginResult TClient::LoginUserByName(const QString &UserName)
+{
+    return LoginUserAccount(UserName, nullptr);
+}
+
+TLoginResult TClient::LoginUserAccount(const QString &UserName, const QString *Password)
+{
+    if (ResumeUserFlat(UserName, Password ? *Password : QString(), Password != nullptr))
+        return lrSuccess;
+    if (!HasDatabase())
+        return lrNoDatabase;
+    TAccountFlatId flat;
+    m_dataSet->GetAccountFlatId(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()), flat);
+    if (flat.Found)
+        return BookUserFlat(UserName, Password, flat.FlatId);
+    const TLoginResult result = CheckUser(UserName, DigestOf(Password),
+                                          Password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin);
+    if (result == lrSuccess)
+        StartUser(m_dataSet->FindUserId(UserName.trimmed()));
+    return result;
+}
+
+TLoginResult TClient::LoginCode(const QString &Code)
+{
+    if (ResumeCodeFlat(Code))
+        return lrSuccess;
+    if (!HasDatabase())
+        return lrNoDatabase;
+    TAccountFlatId flat;
+    m_dataSet->GetAccountFlatId(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()), flat);
+    if (flat.Found)
+        return LoginCodeFlat(Code, flat.FlatId);
+    const TLoginResult result = CheckCode(Code, LoginCheckSets::CodeLogin);
+    if (result == lrSuccess)
+        StartCode(m_dataSet->FindCodeId(Code.trimmed()));
+    return result;
+}
+
+TLoginResult TClient::LoginEmployee(const QString &UserName, const QString &Password)
+{
+    const TLoginResult result = CheckEmployee(UserName, PasswordDigest(Password));
+    if (result == lrSuccess)
+        StartEmployee(m_dataSet->FindEmployeeId(UserName.trimmed()));
+    return result;
+}
+
+// --- Flat rates -------------------------------------------------------------------------------
+
+void TClient::StartUserFlat(int AccountId, TDateTime EndTime)
+{
+    StartFlat(TAccountType::atUser, AccountId, EndTime);
+}
+
+void TClient::StartCodeFlat(int CodeId, TDateTime EndTime)
+{
+    StartFlat(TAccountType::atCode, CodeId, EndTime);
+}
+
+void TClient::StartFlat(TAccountType Kind, int AccountId, TDateTime EndTime)
+{
+    if (m_session || !HasDatabase())
+        return;
+    try {
+        m_dataSet->SetFlatEndTime(Kind, AccountId, {true, EndTime});
+    } catch (const std::exception &error) {
+        qWarning("the flat rate of account %d could not be stored: %s", AccountId, error.what());
+        return;
+    }
+    StartSessionObject(NewFlatSession(m_clock, Kind, AccountId, EndTime));
+}
+
+bool TClient::ResumeUserFlat(const QString &UserName, const QString &Password, bool WithPassword)
+{
+    const TLoginResult checked = WithPassword
+        ? CheckUser(UserName, PasswordDigest(Password), LoginCheckSets::UserWithPassword)
+        : CheckUser(UserName, QString(), LoginCheckSets::UserWithoutPassword);
+    if (checked != lrSuccess || m_session || !HasDatabase())
+        return false;
+    return ResumeFlat(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()));
+}
+
+bool TClient::ResumeCodeFlat(const QString &Code)
+{
+    if (CheckCode(Code, LoginCheckSets::CodeFlatResume) != lrSuccess || m_session || !HasDatabase())
+        return false;
+    return ResumeFlat(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()));
+}
+
+bool TClient::ResumeFlat(TAccountType Kind, int AccountId)
+{
+    TFlatEndInfo flat;
+    m_dataSet->GetFlatEndTime(Kind, AccountId, flat);
+    if (!flat.HasFlat)
+        return false;
+    // Still running, to the millisecond.
+    if (!Moment::fromDateTime(flat.EndTime).isBefore(Moment::fromDateTime(Now()))) {
+        StartSessionObject(NewFlatSession(m_clock, Kind, AccountId, flat.EndTime));
+        return m_session != nullptr;
+    }
+    // It has run out: the login goes on as if none had been booked.
+    m_dataSet->SetFlatEndTime(Kind, AccountId, TFlatEndInfo());
+    return false;
+}
+
+TLoginResult TClient::LoginUserFlat(const QString &UserName, const QString &Password, const QString &FlatId)
+{
+    return BookUserFlat(UserName, &Password, FlatId);
+}
+
+TLoginResult TClient::LoginUserFlatByName(const QString &UserName, const QString &FlatId)
+{
+    return BookUserFlat(UserName, nullptr, FlatId);
+}
+
+TLoginResult TClient::BookUserFlat(const QString &UserName, const QString *Password, const QString &FlatId)
+{
+    return GuardedBooking([&] {
+        if (ResumeUserFlat(UserName, Password ? *Password : QString(), Password != nullptr))
+            return lrSuccess;
+        const TLoginResult result = CheckUserFlat(UserName, DigestOf(Password),
+                                                  Password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin, FlatId);
+        if (result != lrSuccess)
+            return result;
+        return BookFlat(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()), FlatId);
+    });
+}
+
+TLoginResult TClient::LoginCodeFlat(const QString &Code, const QString &FlatId)
+{
+    return GuardedBooking([&] {
+        if (ResumeCodeFlat(Code))
+            return lrSuccess;
+        const TLoginResult result = CheckCodeFlat(Code, LoginCheckSets::CodeLogin, FlatId);
+        if (result != lrSuccess)
+            return result;
+        return BookFlat(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()), FlatId);
+    });
+}
+
+TLoginResult TClient::GuardedBooking(const std::function<TLoginResult()> &Booking)
+{
+    try {
+        return Booking();
+    } catch (const std::exception &error) {
+        qWarning("a flat rate booking on station %d failed: %s", m_item.Id(), error.what());
+        // Success only when the customer really got a session.
+        return m_session ? lrSuccess : lrNoDatabase;
+    }
+}
+
+TLoginResult TClient::BookFlat(TAccountType Kind, int AccountId, const QString &FlatId)
+{
+    TFlatRateInfo flat;
+    m_dataSet->LoadFlatRate(FlatId, flat);
+    if (flat.Id == -1)
+        return lrFlatRateNotFound;
+    StartFlat(Kind, AccountId, flat.EndTime);
+    if (!m_session)
+        return lrNoDatabase;
+    // Paid from the account's credit through the session, which lowers its start credit.
+    const SessionCall call(*this);
+    const Currency vat = m_server ? m_server->Settings().Tax : Currency();
+    m_session->Sales().SellOne(FlatRateSaleLine(flat.Seconds, flat.Price, vat, Now()));
+    return lrSuccess;
+}

@@ -1,0 +1,272 @@
+// TClient: the messages a station sends, and the bookings they make without a session.
+
+#include "TClient.h"
+
+#include "LoginCheckSets.h"
+#include "MessageCodec.h"
+#include "ServerMessages.h"
+#include "TCodeItem.h"
+#include "TServer.h"
+#include "TSession.h"
+#include "TUserItem.h"
+#include "TextUtils.h"
+#include "TkxDataSet.h"
+
+#include <QLocale>
+
+using enum TLoginResult;
+using enum TStationMessageType;
+
+namespace {
+
+// The code list the codes sold by ticket stations are kept in.
+constexpr QStringView TicketCodeList = u"Ticket Stations";
+
+} // namespace
+
+void TClient::HandleMessage(const QByteArray &Payload)
+{
+    const std::optional<quint8> typeByte = MessageCodec::typeByte(Payload);
+    const std::optional<TStationMessageType> type = typeByte ? StationMessageTypeFromByte(*typeByte) : std::nullopt;
+    if (!type)
+        return;
+    switch (*type) {
+    case smSession:
+        HandleSessionRequest(Payload);
+        return;
+    case smConfiguration:
+        SendStationData();
+        return;
+    case smBreak:
+        if (const std::optional<quint8> state = ServerMessages::readBreak(Payload)) {
+            if (const std::optional<TBreakType> breakType = EnumFromOrdinal<TBreakType>(*state))
+                m_break = *breakType;
+        }
+        return;
+    case smAccountCreate:
+        if (const std::optional<TAccountDataRec> data = ServerMessages::readAccountData(Payload))
+            CreateAccount(*data);
+        return;
+    case smAccountCashCredit:
+        if (const std::optional<TAccountCashRec> cash = ServerMessages::readAccountCashCredit(Payload))
+            BookCashCredit(*cash);
+        return;
+    case smCreditTransfer:
+        if (const std::optional<TCreditTransferRec> transfer = ServerMessages::readCreditTransfer(Payload))
+            TransferCredit(*transfer);
+        return;
+    case smAccountInfo:
+        if (const std::optional<TAccountInfoRec> info = ServerMessages::readAccountInfo(Payload)) {
+            const TLoginResult result = CheckUser(info->UserName, PasswordDigest(info->Password.text()), LoginCheckSets::UserWithPassword);
+            if (result == lrSuccess)
+                SendAccountInfo(info->UserName);
+            else
+                SendResult(result);
+        }
+        return;
+    case smTick:
+        RestartWatchdog();
+        return;
+    case smSellTicket:
+        if (const std::optional<Currency> value = ServerMessages::readSellTicket(Payload))
+            SellTicket(*value);
+        return;
+    case smFlatLogin:
+        HandleFlatLogin(Payload);
+        return;
+    default:
+        break;
+    }
+    if (m_session) {
+        m_session->HandleMessage(Payload);
+    } else if (*type == smSale && HasDatabase()) {
+        if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload))
+            m_cashSales.SellOne(*sale);
+    }
+}
+
+void TClient::HandleSessionRequest(const QByteArray &Payload)
+{
+    const std::optional<quint8> subCode = ServerMessages::readSubCode(Payload);
+    const std::optional<TSessionType> request = subCode ? EnumFromOrdinal<TSessionType>(*subCode) : std::nullopt;
+    if (!request)
+        return;
+    switch (*request) {
+    case TSessionType::stNone:
+        if (m_session)
+            m_session->RequestLogout();
+        break;
+    case TSessionType::stPostpaid:
+        StartPostPaid();
+        break;
+    case TSessionType::stPrepaid:
+        if (const std::optional<Currency> amount = ServerMessages::readPrepaidStart(Payload))
+            StartPrePaidWithCash(*amount);
+        break;
+    case TSessionType::stUser:
+        if (const std::optional<TLoginRec> login = ServerMessages::readLogin(Payload))
+            AnswerUserLogin(login->UserName, LoginUser(login->UserName, login->Password));
+        break;
+    case TSessionType::stCode:
+        if (const std::optional<TCodeRec> code = ServerMessages::readCodeLogin(Payload))
+            SendResult(LoginCode(code->Code));
+        break;
+    case TSessionType::stEmployee:
+        if (const std::optional<TLoginRec> login = ServerMessages::readLogin(Payload))
+            SendResult(LoginEmployee(login->UserName, login->Password));
+        break;
+    case TSessionType::stGuest:
+        StartGuest();
+        break;
+    }
+}
+
+void TClient::HandleFlatLogin(const QByteArray &Payload)
+{
+    const std::optional<quint8> subCode = ServerMessages::readSubCode(Payload);
+    if (subCode == quint8(TFlatLoginKind::flUser)) {
+        if (const std::optional<TUserFlatLoginRec> login = ServerMessages::readUserFlatLogin(Payload))
+            AnswerUserLogin(login->UserName, LoginUserFlat(login->UserName, login->Password, login->FlatId));
+    } else if (subCode == quint8(TFlatLoginKind::flCode)) {
+        if (const std::optional<TCodeFlatLoginRec> login = ServerMessages::readCodeFlatLogin(Payload))
+            SendResult(LoginCodeFlat(login->Code, login->FlatId));
+    }
+}
+
+void TClient::AnswerUserLogin(const QString &UserName, TLoginResult Code)
+{
+    // Too little credit: the station shows what the account has.
+    if (Code == lrCreditBelowMinPrice || Code == lrNoCredit) {
+        SendAccountInfo(UserName);
+        if (m_server)
+            m_server->DoRequestRefused(*this, Code);
+    } else {
+        SendResult(Code);
+    }
+}
+
+// --- Bookings ---------------------------------------------------------------------------------
+
+QString TClient::CurrencyText(Currency Amount) const
+{
+    const QString pattern = m_server ? m_server->Settings().CurrencyFormat : QString();
+    return Amount.format(pattern.isEmpty() ? QStringLiteral("0.00") : pattern, QLocale());
+}
+
+TSaleRec TClient::MoneyLine(Currency Amount, TWareType WareType, TPayType PayType) const
+{
+    TSaleRec line{};
+    line.Date = Now();
+    line.WareName = CurrencyText(Amount);
+    line.WareType = WareType;
+    line.PayType = PayType;
+    line.WareID = -1;
+    line.Quantity = 1;
+    line.Amount = Amount;
+    line.PayAmount = Amount;
+    return line;
+}
+
+void TClient::BookOnAccount(TAccountType Kind, int AccountId, TPayType PayType, const TSaleRec &Line)
+{
+    TReceipt receipt;
+    receipt.AccountType = Kind;
+    receipt.AccountID = AccountId;
+    receipt.PayType = PayType;
+    m_accountSales.SellOneWithReceipt(receipt, Line);
+}
+
+void TClient::StartPrePaidWithCash(Currency Amount)
+{
+    // Money only ever goes into a station's cash slot.
+    if (Amount < Currency())
+        return;
+    const TLoginResult result = StartPrePaid(TPayType::ptMachineCash, {MoneyLine(Amount, TWareType::wtCredit, TPayType::ptMachineCash)});
+    if (result == lrSuccess)
+        Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, Amount}));
+    else
+        SendResult(result);
+}
+
+void TClient::CreateAccount(TAccountDataRec Data)
+{
+    if (!HasDatabase())
+        return;
+    Data.Password = PasswordDigest(Data.Password.text());
+    if (m_dataSet->CreateUserAccount(Data))
+        Send(ServerMessages::accountCreated());
+    else
+        SendResult(lrAccountCreateFailed);
+}
+
+void TClient::BookCashCredit(const TAccountCashRec &Cash)
+{
+    const Currency amount = Cash.Amount;
+    // A top-up of nothing, or a negative one, would book money never seen.
+    if (amount <= Currency())
+        return;
+    // The money is in the machine: whoever inserted it need not know the password.
+    const TLoginResult result = CheckUser(Cash.UserName, QString(), LoginCheckSets::UserWithoutPassword);
+    if (result != lrSuccess) {
+        SendResult(result);
+        return;
+    }
+    TUserItem user;
+    m_dataSet->LoadUserByName(Cash.UserName.text().trimmed(), user);
+    BookOnAccount(TAccountType::atUser, user.Id(), TPayType::ptMachineCash, MoneyLine(amount, TWareType::wtCredit, TPayType::ptMachineCash));
+    user.setCredit(user.Credit() + amount);
+    m_dataSet->UpdateUser(user);
+
+    SendAccountInfo(Cash.UserName);
+    Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, amount}));
+}
+
+void TClient::TransferCredit(const TCreditTransferRec &Transfer)
+{
+    TLoginResult result = CheckUser(Transfer.UserName, QString(), LoginCheckSets::UserWithoutPassword);
+    if (result == lrSuccess)
+        result = CodeLoginResult(CheckCode(Transfer.Code, CodeRedeemChecks));
+    if (result != lrSuccess) {
+        SendResult(result);
+        return;
+    }
+    TUserItem user;
+    m_dataSet->LoadUserByName(Transfer.UserName.text().trimmed(), user);
+    TCodeItem code;
+    m_dataSet->LoadCodeByCode(Transfer.Code.text().trimmed(), code);
+    const Currency credit = code.Credit();
+
+    BookOnAccount(TAccountType::atUser, user.Id(), TPayType::ptCode, MoneyLine(credit, TWareType::wtCredit, TPayType::ptCode));
+    user.setCredit(user.Credit() + credit);
+    m_dataSet->UpdateUser(user);
+
+    // The code's statement shows the credit going out, paid from the code's credit, as a code
+    // redeemed into a session shows it.
+    BookOnAccount(TAccountType::atCode, code.Id(), TPayType::ptCredit, MoneyLine(credit, TWareType::wtCreditTransfer, TPayType::ptCode));
+    code.setCredit(Currency());
+    code.setSold(true);
+    m_dataSet->UpdateCode(code);
+
+    SendAccountInfo(Transfer.UserName);
+    Send(ServerMessages::creditBooked({TPayType::ptCode, {}, credit}));
+}
+
+void TClient::SellTicket(Currency Value)
+{
+    // A ticket worth nothing, or less, is no sale.
+    if (Value <= Currency() || !HasDatabase())
+        return;
+    QString code;
+    m_dataSet->CreateTicketCode(TicketCodeList.toString(), code, Value);
+    if (code.trimmed().isEmpty())
+        return;
+    Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, Value}));
+    TTicketRec ticket{};
+    ticket.Code = code;
+    Send(ServerMessages::ticket(ticket));
+    m_ticketSale = {true, Now(), code, Value};
+
+    TSaleRec sale = MoneyLine(Value, TWareType::wtCode, TPayType::ptMachineCash);
+    sale.WareName = code;
+    m_cashSales.SellOne(sale);
+}

@@ -1,0 +1,542 @@
+#include "TServer.h"
+
+#include "MessageCodec.h"
+#include "ServerAnnouncement.h"
+#include "ServerMessages.h"
+#include "SoundPlayer.h"
+#include "StationHello.h"
+#include "TClient.h"
+#include "TSession.h"
+#include "TextUtils.h"
+#include "TkxConnectionItem.h"
+#include "TkxDataSet.h"
+#include "TkxServerSocket.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QtDebug>
+
+#include <exception>
+
+namespace {
+
+// How much of a station's stream is taken in at once. Between two such chunks the event loop gets
+// its turn, so that a station flooding the server cannot hold up the tick of every other station.
+constexpr qint64 ReadChunkSize = 16 * 1024;
+
+// The kind of a hello fits the station of its GUID: a ticket station's hello a ticket station, a
+// station's hello a station; other kinds fit any.
+bool KindsAgree(quint8 helloKind, TkxClientType stationType)
+{
+    switch (helloKind) {
+    case 0:
+        return stationType == TkxClientType::ctDefault;
+    case 1:
+        return stationType == TkxClientType::ctCodeKiosk;
+    default:
+        return true;
+    }
+}
+
+// Runs one step of a refresh; its failure is logged and the refresh goes on with the next.
+template<typename Step>
+void Guarded(const char *what, Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        qWarning("%s failed: %s", what, error.what());
+    }
+}
+
+} // namespace
+
+// Holds the tick back for the lifetime of the scope.
+class TServer::TickSuspension final
+{
+public:
+    explicit TickSuspension(TServer &server) : m_server(server) { m_server.SuspendTick(); }
+    ~TickSuspension() { m_server.ResumeTick(); }
+    TickSuspension(const TickSuspension &) = delete;
+    TickSuspension &operator=(const TickSuspension &) = delete;
+
+private:
+    TServer &m_server;
+};
+
+TServer::TServer(const Clock &clock, SoundPlayer &sounds, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_sounds(sounds)
+    , m_socket(new TkxServerSocket(this))
+    , m_announcement(new ServerAnnouncement(this))
+    , m_watchdogInterval(TClient::DefaultWatchdogInterval)
+{
+    m_socket->setPort(DefaultPort);
+    m_tickTimer.setSingleShot(true);
+    connect(&m_tickTimer, &QTimer::timeout, this, &TServer::Tick);
+    connect(m_socket, &TkxServerSocket::clientConnect, this, &TServer::ConnectionOpened);
+    connect(m_socket, &TkxServerSocket::clientDisconnect, this, &TServer::ConnectionClosed);
+    connect(m_socket, &TkxServerSocket::clientReadComplete, this, &TServer::DataReceived);
+}
+
+TServer::~TServer()
+{
+    // Nobody is told anything any more: the stations go first, then the socket with its
+    // connections. Open sessions stay in the database for the next start.
+    m_tickTimer.stop();
+    m_socket->disconnect(this);
+    qDeleteAll(std::exchange(m_clients, {}));
+}
+
+// --- Properties -------------------------------------------------------------------------------
+
+TkxDataSet *TServer::DataSet() const
+{
+    return m_dataSet;
+}
+
+void TServer::setDataSet(TkxDataSet *value)
+{
+    m_dataSet = value;
+    for (TClient *client : std::as_const(m_clients))
+        client->setDataSet(value);
+    RefreshClients();
+}
+
+bool TServer::setActive(bool value)
+{
+    if (value == m_active)
+        return true;
+    m_active = value;
+    if (value) {
+        RefreshClients();
+        if (!m_socket->setActive(true)) {
+            m_active = false;
+            return false;
+        }
+    } else {
+        // Every connection closes and unbinds its station; stations and sessions stay.
+        m_socket->setActive(false);
+    }
+    m_announcement->setActive(m_active && m_announce);
+    UpdateTickTimer();
+    return true;
+}
+
+QString TServer::ListenError() const
+{
+    return m_socket->errorString();
+}
+
+void TServer::setInterval(int value)
+{
+    m_interval = value;
+}
+
+quint16 TServer::Port() const
+{
+    return m_socket->port();
+}
+
+void TServer::setPort(quint16 value)
+{
+    m_socket->setPort(value);
+}
+
+QHostAddress TServer::ListenAddress() const
+{
+    return m_socket->listenAddress();
+}
+
+void TServer::setListenAddress(const QHostAddress &value)
+{
+    m_socket->setListenAddress(value);
+}
+
+quint16 TServer::ListeningPort() const
+{
+    return m_socket->listeningPort();
+}
+
+void TServer::setAnnounce(bool value)
+{
+    m_announce = value;
+    m_announcement->setActive(m_active && m_announce);
+}
+
+void TServer::setWatchdogInterval(int msecs)
+{
+    m_watchdogInterval = msecs;
+    for (TClient *client : std::as_const(m_clients))
+        client->setWatchdogInterval(msecs);
+}
+
+// --- Station list -----------------------------------------------------------------------------
+
+void TServer::RefreshClients()
+{
+    if (!m_active || !m_dataSet)
+        return;
+    const TickSuspension suspended(*this);
+    TClientItems rows;
+    TServerSettingRec settings;
+    try {
+        m_dataSet->RefreshCaches();
+        m_dataSet->LoadClients(rows);
+        m_dataSet->LoadServerSettings(settings);
+    } catch (const std::exception &error) {
+        qWarning("the stations could not be read: %s", error.what());
+        return;
+    }
+    m_settings = settings;
+
+    const QList<TClient *> known = m_clients;
+    for (TClient *client : known) {
+        client->Reload();
+        if (client->Item().Id() == -1)
+            RemoveClient(client);
+        else
+            Guarded("restoring a session", [client] { client->RestoreSession(); });
+    }
+    for (const TClientItem &row : rows) {
+        if (FindClientById(row.Id()))
+            continue;
+        auto *client = new TClient(m_clock, this);
+        client->setItem(row);
+        AddClient(client);
+    }
+}
+
+void TServer::RefreshSettings()
+{
+    if (!m_dataSet)
+        return;
+    const TickSuspension suspended(*this);
+    TServerSettingRec settings;
+    try {
+        m_dataSet->RefreshCaches();
+        m_dataSet->LoadServerSettings(settings);
+    } catch (const std::exception &error) {
+        qWarning("the settings could not be read: %s", error.what());
+        return;
+    }
+    m_settings = settings;
+    for (TClient *client : std::as_const(m_clients))
+        client->Reload();
+}
+
+void TServer::AddClient(TClient *Client)
+{
+    m_clients.append(Client);
+    Client->setWatchdogInterval(m_watchdogInterval);
+    Client->setServer(this);
+    Client->setDataSet(m_dataSet);
+    Guarded("restoring a session", [Client] { Client->RestoreSession(); });
+    emit newClient(Client);
+}
+
+void TServer::RemoveClient(TClient *Client)
+{
+    emit clientRemove(Client);
+    m_clients.removeOne(Client);
+    // Its connection, if any, stays open without a station until it says hello again. The object
+    // goes on the next pass of the event loop: this may run inside one of its own calls.
+    Client->Release();
+    Client->deleteLater();
+}
+
+// --- Connections and admission ----------------------------------------------------------------
+
+void TServer::ConnectionOpened(TkxConnectionItem *Connection)
+{
+    Connection->socket()->setReadBufferSize(ReadChunkSize);
+}
+
+void TServer::ConnectionClosed(TkxConnectionItem *Connection)
+{
+    if (TClient *client = FindClient(Connection))
+        client->Attach(nullptr);
+    Connection->deleteLater();
+}
+
+void TServer::DataReceived(TkxConnectionItem *Connection, const QByteArray &Payload)
+{
+    if (TClient *client = FindClient(Connection))
+        client->ProcessMessage(Payload);
+    else
+        Admit(Connection, Payload);
+}
+
+void TServer::Admit(TkxConnectionItem *Connection, const QByteArray &Payload)
+{
+    // Until its hello a connection is nobody's: anything else it sends is ignored.
+    if (MessageCodec::typeByte(Payload) != quint8(TStationMessageType::smHello))
+        return;
+    const std::optional<THelloRec> record = ServerMessages::readHello(Payload);
+    if (!record)
+        return;
+    try {
+        const StationHello hello = ParseHello(*record);
+        Connection->setReportedName(hello.Name);
+        Connection->setClientKind(hello.Kind);
+        Connection->setGuid(hello.Guid);
+        Connection->setPassword(hello.Password);
+
+        if (hello.Kind == 1 && !(m_settings.AllowTicketStations && hello.Password == m_settings.TicketStationPassword)) {
+            emit helloRefused(Connection, HelloRefusal::TicketStationRefused);
+            return;
+        }
+        TClient *client = FindClientByGuid(hello.Guid);
+        if (!client) {
+            Register(Connection, hello);
+            return;
+        }
+        if (!KindsAgree(hello.Kind, client->Item().ClientType())) {
+            emit helloRefused(Connection, HelloRefusal::KindMismatch);
+        } else if (client->Connected()) {
+            Connection->send(ServerMessages::result(TLoginResult::lrGuidConnected));
+            emit helloRefused(Connection, HelloRefusal::AlreadyConnected);
+        } else {
+            client->Attach(Connection);
+        }
+    } catch (const std::exception &error) {
+        qWarning("a hello could not be handled: %s", error.what());
+    }
+}
+
+void TServer::Register(TkxConnectionItem *Connection, const StationHello &Hello)
+{
+    // A station is known by its GUID for good: one that names none cannot be told apart from the
+    // next, and would leave a row behind with every connection.
+    if (!IsGuidText(Hello.Guid)) {
+        emit helloRefused(Connection, HelloRefusal::InvalidGuid);
+        return;
+    }
+    if (!m_dataSet) {
+        emit helloRefused(Connection, HelloRefusal::RegistrationFailed);
+        return;
+    }
+    TClientItem record;
+    record.setName(Hello.Name);
+    record.setGuid(Hello.Guid);
+    record.setPostPricingId(1);
+    record.setPrePricingId(1);
+    record.setProfileId(1);
+    record.setActive(true);
+    record.setClientType(Hello.Kind == 1 ? TkxClientType::ctCodeKiosk : TkxClientType::ctDefault);
+    m_dataSet->AddClient(record);
+    if (record.Id() <= 0) {
+        emit helloRefused(Connection, HelloRefusal::RegistrationFailed);
+        return;
+    }
+    // Bound before it joins the list: the console learns of it through newClient alone, and the
+    // station receives types 0 and 25 now, 43 and 1 when it gets the data set.
+    auto *client = new TClient(m_clock, this);
+    client->setItem(record);
+    client->Attach(Connection);
+    AddClient(client);
+}
+
+// --- The tick ---------------------------------------------------------------------------------
+
+void TServer::Tick()
+{
+    // A nested event loop inside the tick (a dialog opened by a handler) must not start another.
+    if (m_ticking)
+        return;
+    m_ticking = true;
+    m_tickTimer.stop();
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    // A station may be removed by a handler while the tick runs.
+    const QList<QPointer<TClient>> clients(m_clients.cbegin(), m_clients.cend());
+    for (const QPointer<TClient> &client : clients) {
+        if (client)
+            client->Tick();
+    }
+    try {
+        emit refresh();
+    } catch (const std::exception &error) {
+        qWarning("the end of a tick failed: %s", error.what());
+    }
+
+    m_lastTickDuration = std::chrono::nanoseconds(elapsed.nsecsElapsed());
+    m_ticking = false;
+    UpdateTickTimer();
+}
+
+void TServer::SuspendTick()
+{
+    ++m_tickSuspensions;
+    UpdateTickTimer();
+}
+
+void TServer::ResumeTick()
+{
+    if (m_tickSuspensions > 0)
+        --m_tickSuspensions;
+    UpdateTickTimer();
+}
+
+void TServer::UpdateTickTimer()
+{
+    if (!m_active || m_tickSuspensions > 0)
+        m_tickTimer.stop();
+    else if (!m_ticking && !m_tickTimer.isActive())
+        m_tickTimer.start(m_interval);
+}
+
+void TServer::SwapSession(TClient &Source, TClient &Target)
+{
+    const TickSuspension suspended(*this);
+    if (!Source.Session() || Target.Session() || !m_dataSet)
+        return;
+    try {
+        m_dataSet->MoveSession(Source.Session()->Item().Id(), Target.Item().Id());
+        // The row has moved: the first station has no session left, the second takes it up.
+        Source.RestoreSession();
+        Target.RestoreSession();
+    } catch (const std::exception &error) {
+        qWarning("the session could not be moved: %s", error.what());
+    }
+}
+
+// --- Lookups ----------------------------------------------------------------------------------
+
+TClient *TServer::FindClient(const TkxConnectionItem *Connection) const
+{
+    for (TClient *client : m_clients) {
+        if (client->Connection() == Connection)
+            return client;
+    }
+    return nullptr;
+}
+
+TClient *TServer::FindClientById(int Id) const
+{
+    for (TClient *client : m_clients) {
+        if (client->Item().Id() == Id)
+            return client;
+    }
+    return nullptr;
+}
+
+TClient *TServer::FindClientByGuid(const QString &Guid) const
+{
+    for (TClient *client : m_clients) {
+        if (client->Item().Guid() == Guid)
+            return client;
+    }
+    return nullptr;
+}
+
+TClient *TServer::FindUserClient(int UserId) const
+{
+    return FindAccountClient(TSessionType::stUser, UserId);
+}
+
+TClient *TServer::FindCodeClient(int CodeId) const
+{
+    return FindAccountClient(TSessionType::stCode, CodeId);
+}
+
+TClient *TServer::FindAccountClient(TSessionType Kind, int AccountId) const
+{
+    for (TClient *client : m_clients) {
+        const TSession *session = client->Session();
+        if (session && session->Item().SessionType() == Kind && session->Item().AccountId() == AccountId)
+            return client;
+    }
+    return nullptr;
+}
+
+TClient *TServer::ClientOf(const SessionStation &Station) const
+{
+    for (TClient *client : m_clients) {
+        if (static_cast<const SessionStation *>(client) == &Station)
+            return client;
+    }
+    return nullptr;
+}
+
+void TServer::FillClientList(QList<TClientRec> &List) const
+{
+    for (const TClient *client : m_clients) {
+        if (!client->Connected())
+            continue;
+        TClientRec &station = List.emplace_back();
+        station.Name = client->Item().Name();
+        station.Guid = client->Item().Guid();
+    }
+}
+
+// --- Event raisers ----------------------------------------------------------------------------
+
+void TServer::PlayWarning(const QString &File)
+{
+    if (m_settings.WarningEnabled)
+        m_sounds.play(File);
+}
+
+void TServer::DoNewServerMessage(SessionStation &Station, const TMessageRec &Message)
+{
+    if (TClient *client = ClientOf(Station))
+        emit newServerMessage(client, Message);
+    PlayWarning(m_settings.MessageWarningFile);
+}
+
+void TServer::DoNewOrder(SessionStation &Station)
+{
+    if (TClient *client = ClientOf(Station))
+        emit newOrder(client);
+    PlayWarning(m_settings.OrderWarningFile);
+}
+
+void TServer::DoLogOutBillableSession(SessionStation &Station)
+{
+    if (TClient *client = ClientOf(Station))
+        emit logOutBillableSession(client);
+    PlayWarning(m_settings.EndOfBillableSessionWarningFile);
+}
+
+void TServer::DoOrderChange()
+{
+    emit orderChange();
+}
+
+void TServer::DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales)
+{
+    try {
+        if (TClient *client = ClientOf(Station))
+            emit billClient(client, &Sales, List, BillType);
+    } catch (const std::exception &error) {
+        qWarning("a bill failed: %s", error.what());
+    }
+}
+
+void TServer::DoNewSession(TClient &Client)
+{
+    emit newSession(&Client);
+}
+
+void TServer::DoSessionEnd(TClient &Client)
+{
+    emit sessoionEnd(&Client);
+}
+
+void TServer::DoClientConnect(TClient &Client)
+{
+    emit clientConnect(&Client);
+}
+
+void TServer::DoClientDisconnect(TClient &Client)
+{
+    emit clientDisconnect(&Client);
+}
+
+void TServer::DoRequestRefused(TClient &Client, TLoginResult Code)
+{
+    emit requestRefused(&Client, Code);
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "DataRecords.h"
+#include "Enums.h"
+#include "MessageRecords.h"
+#include "SessionServer.h"
+#include "TkxConnectionItem.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+
+class Clock;
+class ServerAnnouncement;
+class SoundPlayer;
+class TClient;
+class TkxDataSet;
+class TkxServerSocket;
+class TSales;
+struct StationHello;
+
+// Why a hello did not admit its connection; the connection stays open and unbound.
+enum class HelloRefusal {
+    // Ticket stations are not allowed, or the ticket station's password is wrong.
+    TicketStationRefused,
+    // The GUID belongs to a station of the other kind.
+    KindMismatch,
+    // A station with this GUID is connected already: answered with result 12.
+    AlreadyConnected,
+    // A station that is not registered yet names no GUID in registry form.
+    InvalidGuid,
+    // The new station's row could not be stored.
+    RegistrationFailed,
+};
+
+// The station server: keeps one TClient for every row of Clients, admits incoming connections by
+// their hello and binds each to its station (registering a station it does not know yet), drives
+// every station and session once per Interval, holds the settings of the Setting row, and
+// announces itself on the local network.
+//
+// Everything runs on the thread of the event loop. The tick never overlaps itself, and it waits
+// while it is suspended (SuspendTick) by work that may run a nested event loop in the middle of
+// changing the station list.
+class TServer final : public QObject, public SessionServer
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TServer)
+
+public:
+    static constexpr int DefaultInterval = 1000;
+    static constexpr quint16 DefaultPort = 7469;
+
+    // Every "now" comes from clock; sounds plays the alerts.
+    TServer(const Clock &clock, SoundPlayer &sounds, QObject *parent = nullptr);
+    ~TServer() override;
+
+    // --- Properties ---------------------------------------------------------------------------
+
+    TkxDataSet *DataSet() const;
+    // Hands the data set to every station and reloads the station list. A data set that is
+    // destroyed is forgotten.
+    void setDataSet(TkxDataSet *value);
+    bool Active() const { return m_active; }
+    // Activating loads the station list, listens on Port and starts the tick; false when the port
+    // cannot be listened on (ListenError says why), and the server stays inactive. Deactivating
+    // closes every connection (each station is unbound, its session stays) and stops the tick.
+    bool setActive(bool value);
+    QString ListenError() const;
+    // The tick period in milliseconds, from the next tick on.
+    int Interval() const { return m_interval; }
+    void setInterval(int value);
+    quint16 Port() const;
+    // Takes effect at the next activation; 0 lets the system choose (ListeningPort).
+    void setPort(quint16 value);
+    QHostAddress ListenAddress() const;
+    void setListenAddress(const QHostAddress &value);
+    // The port listened on while active.
+    quint16 ListeningPort() const;
+    // Whether the UDP announcement runs while the server is active.
+    bool Announce() const { return m_announce; }
+    void setAnnounce(bool value);
+    ServerAnnouncement &Announcement() { return *m_announcement; }
+    // The keep-alive watchdog of every station.
+    int WatchdogInterval() const { return m_watchdogInterval; }
+    void setWatchdogInterval(int msecs);
+
+    // The Setting row as last read.
+    const TServerSettingRec &Settings() const { return m_settings; }
+    // The stations in display order.
+    const QList<TClient *> &Clients() const { return m_clients; }
+    // How long the last tick took.
+    std::chrono::nanoseconds LastTickDuration() const { return m_lastTickDuration; }
+    // The tick timer is running: the server is active and the tick not suspended.
+    bool TickScheduled() const { return m_tickTimer.isActive(); }
+
+    // --- Operations ---------------------------------------------------------------------------
+
+    // Rereads the stations, the settings and the cached lists: stations whose row is gone are
+    // removed (clientRemove first), new rows get a station, every station is reloaded and its
+    // session restored. Only while active; errors leave the list as it was.
+    void RefreshClients();
+    // Rereads the settings and the cached lists and reloads every station, which sends each
+    // connected station its flat rates and configuration again.
+    void RefreshSettings();
+    // One tick now: every station's session advances and reports, every connected station gets its
+    // session kind and smTick, then refresh() is raised. The timer calls it every Interval.
+    void Tick();
+    // Moves the session of Source, which must have one, to Target, which must have none.
+    void SwapSession(TClient &Source, TClient &Target);
+    // The tick runs only while the suspensions are all resumed; resuming more often than
+    // suspending changes nothing.
+    void SuspendTick();
+    void ResumeTick();
+
+    // Lookups; nullptr when there is none.
+    TClient *FindClient(const TkxConnectionItem *Connection) const;
+    TClient *FindClientById(int Id) const;
+    // Exact, case-sensitive.
+    TClient *FindClientByGuid(const QString &Guid) const;
+    // The station where the user account or the prepaid code is logged in.
+    TClient *FindUserClient(int UserId) const;
+    TClient *FindCodeClient(int CodeId) const;
+
+    // --- Event raisers, used by the stations and their sessions --------------------------------
+
+    const TServerSettingRec &ServerSettings() const override { return m_settings; }
+    // Name and GUID of every connected station, in list order.
+    void FillClientList(QList<TClientRec> &List) const override;
+    void DoNewServerMessage(SessionStation &Station, const TMessageRec &Message) override;
+    void DoNewOrder(SessionStation &Station) override;
+    void DoLogOutBillableSession(SessionStation &Station) override;
+    void DoOrderChange() override;
+    void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) override;
+    void DoNewSession(TClient &Client);
+    void DoSessionEnd(TClient &Client);
+    void DoClientConnect(TClient &Client);
+    void DoClientDisconnect(TClient &Client);
+    void DoRequestRefused(TClient &Client, TLoginResult Code);
+
+signals:
+    void newClient(TClient *client);
+    void clientRemove(TClient *client);
+    // Not raised for a station registered by its first connection: newClient tells of it.
+    void clientConnect(TClient *client);
+    void clientDisconnect(TClient *client);
+    void newSession(TClient *client);
+    void sessoionEnd(TClient *client);
+    void logOutBillableSession(TClient *client);
+    void newOrder(TClient *client);
+    // Orders were billed and deleted.
+    void orderChange();
+    void newServerMessage(TClient *client, const TMessageRec &message);
+    // End of a tick.
+    void refresh();
+    // A station asks for a bill: the cash desk opens on sales with the lines of list. The handler
+    // returns when the cash desk has closed; without a handler nothing is sold and the bill stays
+    // open.
+    void billClient(TClient *client, TSales *sales, const TSaleList &list, TBillType billType);
+    // Not events of the console, for the server's log: a hello that admitted nothing, and a
+    // station's request answered with a refusal.
+    void helloRefused(TkxConnectionItem *connection, HelloRefusal reason);
+    void requestRefused(TClient *client, TLoginResult code);
+
+private:
+    class TickSuspension;
+
+    void ConnectionOpened(TkxConnectionItem *Connection);
+    void ConnectionClosed(TkxConnectionItem *Connection);
+    void DataReceived(TkxConnectionItem *Connection, const QByteArray &Payload);
+    void Admit(TkxConnectionItem *Connection, const QByteArray &Payload);
+    void Register(TkxConnectionItem *Connection, const StationHello &Hello);
+    void AddClient(TClient *Client);
+    void RemoveClient(TClient *Client);
+    void UpdateTickTimer();
+    TClient *ClientOf(const SessionStation &Station) const;
+    TClient *FindAccountClient(TSessionType Kind, int AccountId) const;
+    void PlayWarning(const QString &File);
+
+    const Clock &m_clock;
+    SoundPlayer &m_sounds;
+    QPointer<TkxDataSet> m_dataSet;
+    bool m_active = false;
+    int m_interval = DefaultInterval;
+    TkxServerSocket *m_socket;
+    QTimer m_tickTimer;
+    int m_tickSuspensions = 0;
+    bool m_ticking = false;
+    std::chrono::nanoseconds m_lastTickDuration{};
+    ServerAnnouncement *m_announcement;
+    bool m_announce = true;
+    int m_watchdogInterval;
+    TServerSettingRec m_settings;
+    QList<TClient *> m_clients; // owned
+};

@@ -1,0 +1,69 @@
+#include "ServerProcess.h"
+
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+constexpr int TimeoutMs = 60000;
+
+} // namespace
+
+ServerProcess::ServerProcess(const QString &dataDirectory)
+    : m_dataDirectory(dataDirectory)
+{
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (running())
+        kill();
+}
+
+bool ServerProcess::start()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLON_ADMIN_PASSWORD"), QStringLiteral("admin"));
+    m_process.setProcessEnvironment(environment);
+    m_process.start(QStringLiteral(QUILLON_SERVER_BINARY),
+                    {QStringLiteral("--data-dir"), m_dataDirectory, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--listen"),
+                     QStringLiteral("127.0.0.1"), QStringLiteral("--no-announce")});
+    static const QRegularExpression Serving(QStringLiteral("serving stations on port (\\d+)"));
+    // A restarted server names its new port after what the last run wrote.
+    const qsizetype runStart = log().size();
+    QRegularExpressionMatch match;
+    const bool serving = QTest::qWaitFor(
+        [&] {
+            match = Serving.match(QString::fromUtf8(log().sliced(runStart)));
+            return match.hasMatch() || !running();
+        },
+        TimeoutMs);
+    if (!serving || !match.hasMatch())
+        return false;
+    m_port = quint16(match.captured(1).toUInt());
+    return true;
+}
+
+int ServerProcess::stop()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(TimeoutMs)) {
+        kill();
+        return -1;
+    }
+    log();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+void ServerProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(TimeoutMs);
+}
+
+QByteArray ServerProcess::log()
+{
+    m_log.append(m_process.readAllStandardError());
+    return m_log;
+}

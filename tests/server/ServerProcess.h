@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+// The real quillon-server, run on a data directory: listening on loopback on a port the system
+// chooses, without announcement, with the administrator's password for a fresh directory.
+class ServerProcess final
+{
+public:
+    explicit ServerProcess(const QString &dataDirectory);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess &) = delete;
+    ServerProcess &operator=(const ServerProcess &) = delete;
+
+    // Starts the server and waits until it serves; false when it does not (see log()).
+    bool start();
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    quint16 port() const { return m_port; }
+    // Asks the server to stop (SIGTERM) and waits for it; its exit code, or -1 when it crashed or
+    // did not stop.
+    int stop();
+    // Kills the server outright (SIGKILL), as a power cut would.
+    void kill();
+    // What the server wrote to standard error so far.
+    QByteArray log();
+
+private:
+    QString m_dataDirectory;
+    QProcess m_process;
+    QByteArray m_log;
+    quint16 m_port = 0;
+};
