@@ -115,6 +115,8 @@ TEST_F(EndToEnd, AnAccountCreatedAtAStationIsToppedUpLogsInRunsAndIsBilledAtLogo
     const std::optional<TSessionStatusRec> status = StationMessages::readSessionStatus(*station->next());
     ASSERT_TRUE(status);
     EXPECT_EQ(status->StartCredit.get(), money(3));
+    // Prices count whole seconds: let the clock pass into the next second before logging out.
+    ASSERT_TRUE(station->nextOf(smTick));
     ASSERT_TRUE(station->nextOf(smTick));
 
     // Nothing is owed at the cash desk: logging out bills the hour begun from the credit at once.
