@@ -6,6 +6,7 @@
 #include "InputLines.h"
 #include "StationCommands.h"
 #include "StationIdentity.h"
+#include "StationMessageType.h"
 #include "StationSimulator.h"
 #include "TerminationSignals.h"
 #include "TextUtils.h"
@@ -75,7 +76,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(guidOption)) {
         guid = parser.value(guidOption);
         if (!IsGuidText(guid))
-            return usageError(errors, QStringLiteral("--guid: \"%1\" is not a GUID such as %2").arg(guid, StationCommands::OperatorGuid));
+            return usageError(errors, QStringLiteral("--guid: \"%1\" is not a GUID such as %2").arg(guid, ServerGuid));
     } else {
         guid = LoadOrCreateStationGuid(parser.value(guidFileOption));
     }

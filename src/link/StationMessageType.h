@@ -49,6 +49,10 @@ std::optional<TStationMessageType> StationMessageTypeFromByte(quint8 byte);
 // The name of the type as written in logs: "smHello", or "type 30" for a code the protocol does not use.
 QString StationMessageTypeName(quint8 byte);
 
+// The server's own GUID: the operator's address in a station's message and the whole text of the
+// server's UDP announcement.
+inline constexpr QStringView ServerGuid = u"{6B10F972-7F82-427B-85D8-F9870820E591}";
+
 // Sub-codes of smFlatLogin.
 enum class TFlatLoginKind : quint8 {
     flUser = 3,

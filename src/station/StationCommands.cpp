@@ -377,9 +377,9 @@ StationCommand message(const Arguments &a)
     TMessageRec message;
     message.Sender = a.context().stationName;
     a.setText(message.Text, 0);
-    const QString addressee = a.has(1) ? a.word(1) : OperatorGuid.toString();
+    const QString addressee = a.has(1) ? a.word(1) : ServerGuid.toString();
     if (!IsGuidText(addressee))
-        fail(QStringLiteral("GUID %1 is not a GUID such as %2").arg(quoted(addressee), OperatorGuid));
+        fail(QStringLiteral("GUID %1 is not a GUID such as %2").arg(quoted(addressee), ServerGuid));
     message.Guid = addressee;
     return sending(StationMessages::message(message));
 }

@@ -47,9 +47,6 @@ struct StationCommandParse
 // name of its own ("login-user anna secret", "prepaid 2.50", "wait smResult 5").
 namespace StationCommands {
 
-// The address of the operator at the server: the default addressee of a station's message.
-inline constexpr QStringView OperatorGuid = u"{6B10F972-7F82-427B-85D8-F9870820E591}";
-
 // How long a wait that names no time waits.
 inline constexpr int DefaultWaitMilliseconds = 10000;
 

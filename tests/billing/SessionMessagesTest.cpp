@@ -48,7 +48,7 @@ TEST_F(SessionMessages, SessionInformationTellsTimeCostAndOpenItems)
 TEST_F(SessionMessages, AMessageToTheOperatorGoesToTheConsoleAnyOtherComesBack)
 {
     TMessageRec toOperator;
-    toOperator.Guid = SessionServer::OperatorGuid;
+    toOperator.Guid = ServerGuid;
     toOperator.Text = u"Help"_s;
     TMessageRec toStation = toOperator;
     toStation.Guid = u"{00000000-0000-0000-0000-000000000001}"_s;

@@ -135,7 +135,7 @@ TEST_F(ServerFixture, AMessageForTheOperatorIsRaisedWithItsSoundAndAnyOtherComes
     EXPECT_EQ(station->next(), ServerMessages::message(message));
     EXPECT_EQ(messages.size(), 0);
 
-    message.Guid = SessionServer::OperatorGuid.toString();
+    message.Guid = ServerGuid.toString();
     station->send(StationMessages::message(message));
     ASSERT_TRUE(messages.wait(TestStation::TimeoutMs));
     EXPECT_EQ(messages.at(0).at(0).value<TClient *>(), &clientOf(*station));

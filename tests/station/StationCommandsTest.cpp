@@ -154,7 +154,7 @@ TEST(StationCommands, EachRequestBecomesTheStationsMessage)
          }))},
         {QStringLiteral("message \"Need help at PC-07\""), StationMessages::message(record<TMessageRec>([](auto &r) {
              r.Sender = QStringLiteral("PC-07");
-             r.Guid = StationCommands::OperatorGuid;
+             r.Guid = ServerGuid;
              r.Text = QStringLiteral("Need help at PC-07");
          }))},
         {QStringLiteral("message hello ") + FlatGuid, StationMessages::message(record<TMessageRec>([](auto &r) {

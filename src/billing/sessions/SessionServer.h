@@ -3,6 +3,7 @@
 #include "DataRecords.h"
 #include "Enums.h"
 #include "MessageRecords.h"
+#include "StationMessageType.h"
 
 #include <QList>
 #include <QStringView>
@@ -16,9 +17,6 @@ class TSales;
 class SessionServer
 {
 public:
-    // The operator's address: a station message with this GUID goes to the console.
-    static constexpr QStringView OperatorGuid = u"{6B10F972-7F82-427B-85D8-F9870820E591}";
-
     // The Setting row: Tax is the VAT of time lines, CurrencyFormat the pattern of amounts written
     // as text.
     virtual const TServerSettingRec &ServerSettings() const = 0;

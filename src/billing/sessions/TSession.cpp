@@ -308,7 +308,7 @@ void TSession::HandleMessage(QByteArrayView Payload)
     }
     case TStationMessageType::smMessage:
         if (const std::optional<TMessageRec> message = ServerMessages::readMessage(Payload)) {
-            if (message->Guid.text().compare(SessionServer::OperatorGuid, Qt::CaseInsensitive) == 0) {
+            if (message->Guid.text().compare(ServerGuid, Qt::CaseInsensitive) == 0) {
                 if (m_server && m_client)
                     m_server->DoNewServerMessage(*m_client, *message);
             } else {

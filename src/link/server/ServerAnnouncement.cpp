@@ -19,7 +19,7 @@ void ServerAnnouncement::setActive(bool value)
 
 void ServerAnnouncement::Announce()
 {
-    const QByteArray datagram = SessionServer::OperatorGuid.toLatin1();
+    const QByteArray datagram = ServerGuid.toLatin1();
     // The datagram to this computer reaches a station running beside the server even where
     // broadcasts do not come back to their sender.
     for (const QHostAddress &address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::Broadcast)}) {
