@@ -59,18 +59,6 @@ QString WeekDaysText(const Languages &languages, QStringView days)
     return WeekDaysText(languages, WeekDaysFromText(days));
 }
 
-TWeekDays WeekDaysFromText(QStringView days)
-{
-    TWeekDays set;
-    if (days.size() != EnumCount<TWeekDay>)
-        return set;
-    for (int day = 0; day < EnumCount<TWeekDay>; ++day) {
-        if (days[day] == u'1')
-            set.insert(static_cast<TWeekDay>(day));
-    }
-    return set;
-}
-
 std::optional<QString> SystemActionName(const Languages &languages, TSystemActionType action)
 {
     using enum TSystemActionType;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Enums.h"
+#include "WeekDaysText.h"
 
 #include <QString>
 
@@ -19,9 +20,6 @@ std::optional<QString> LoginResultText(const Languages &languages, int code);
 QString WeekDaysText(const Languages &languages, TWeekDays days);
 // The same for the seven-character text form of a set (see WeekDaysFromText).
 QString WeekDaysText(const Languages &languages, QStringView days);
-// The set of a seven-character text: position 1 is Monday, a "1" selects the day. A text of any other
-// length selects no day.
-TWeekDays WeekDaysFromText(QStringView days);
 
 // The name of a scheduled action: shut down, restart or log off. Any other action has none of its
 // own (nothing), and the caller keeps the text it has.

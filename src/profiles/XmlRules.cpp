@@ -1,6 +1,7 @@
 #include "XmlRules.h"
 
 #include "RegionalFormat.h"
+#include "WeekDaysText.h"
 
 namespace XmlRules {
 
@@ -96,22 +97,12 @@ TTime Time::read(const QString &text, const QLocale &locale) const
 
 QString Weekdays::write(TWeekDays value, const QLocale &) const
 {
-    QString text;
-    for (int day = 0; day < EnumCount<TWeekDay>; ++day)
-        text += value.contains(TWeekDay(day)) ? u'1' : u'0';
-    return text;
+    return WeekDaysToText(value);
 }
 
 TWeekDays Weekdays::read(const QString &text, const QLocale &) const
 {
-    TWeekDays days;
-    if (text.size() != EnumCount<TWeekDay>)
-        return days;
-    for (int day = 0; day < EnumCount<TWeekDay>; ++day) {
-        if (text[day] == u'1')
-            days.insert(TWeekDay(day));
-    }
-    return days;
+    return WeekDaysFromText(text);
 }
 
 } // namespace XmlRules
