@@ -104,10 +104,11 @@ public:
     private:
         Pointer m_position;
     };
-    auto begin() { return Iterator(m_items.begin()); }
-    auto end() { return Iterator(m_items.end()); }
-    auto begin() const { return Iterator(m_items.cbegin()); }
-    auto end() const { return Iterator(m_items.cend()); }
+    // The iterator's type is spelled out: not every compiler deduces a member template's arguments.
+    auto begin() { return Iterator<decltype(m_items.begin())>(m_items.begin()); }
+    auto end() { return Iterator<decltype(m_items.end())>(m_items.end()); }
+    auto begin() const { return Iterator<decltype(m_items.cbegin())>(m_items.cbegin()); }
+    auto end() const { return Iterator<decltype(m_items.cend())>(m_items.cend()); }
 
 private:
     void adopt(Item &item)

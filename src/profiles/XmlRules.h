@@ -111,6 +111,9 @@ struct Integer
         return Number(number);
     }
 };
+// Spelled out for compilers that do not yet deduce an aggregate's template arguments.
+template<typename Number>
+Integer(Number) -> Integer<Number>;
 
 // The ordinal as a decimal number within the enumeration's range.
 template<typename Enum>
@@ -125,6 +128,8 @@ struct Enumeration
         return ok ? EnumFromOrdinal<Enum>(number).value_or(ifMissing) : ifMissing;
     }
 };
+template<typename Enum>
+Enumeration(Enum) -> Enumeration<Enum>;
 
 // A flag that the document keeps as an integer: 1 is true, every other value false.
 struct FlagAsInteger
