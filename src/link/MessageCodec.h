@@ -101,6 +101,9 @@ QList<R> decodeList(QByteArrayView payload)
     if (payload.size() <= TypeSize)
         return records;
     const qsizetype count = (payload.size() - TypeSize) / qsizetype(sizeof(R));
+    // An empty list has no storage to copy into: memcpy must not be handed its null pointer.
+    if (count == 0)
+        return records;
     records.resize(count);
     std::memcpy(records.data(), payload.data() + TypeSize, count * sizeof(R));
     return records;

@@ -85,6 +85,8 @@ TEST(MessageCodec, ListsHaveNoCountAndIgnoreATrailingPartialRecord)
 
     EXPECT_EQ(StationMessages::readSales(payload.left(payload.size() - 1)).size(), 2);
     EXPECT_TRUE(StationMessages::readSales(QByteArray("\x0E")).isEmpty());
+    // Less than one whole record after the type byte: nothing is read (and nothing is copied).
+    EXPECT_TRUE(StationMessages::readSales(payload.left(1 + 143)).isEmpty());
     EXPECT_TRUE(ServerMessages::readOrder(QByteArray()).isEmpty());
 }
 
