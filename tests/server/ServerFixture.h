@@ -1,13 +1,10 @@
 #pragma once
 
-#include "Clock.h"
 #include "Currency.h"
-#include "DataDirectory.h"
 #include "Database.h"
+#include "InProcessServer.h"
 #include "ServerMessages.h"
-#include "SoundPlayer.h"
 #include "TClient.h"
-#include "TDBConnection.h"
 #include "TServer.h"
 #include "TestStation.h"
 #include "TextUtils.h"
@@ -16,7 +13,6 @@
 #include "QtPrinters.h"
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -27,51 +23,21 @@
 #include <cstdint>
 #include <memory>
 
-// Remembers the sounds it was asked to play.
-class RecordingSounds final : public SoundPlayer
-{
-public:
-    void play(const QString &file) override { played.append(file); }
-
-    QStringList played;
-};
-
-// A server in this process on a fresh data directory (the default rows: tariff 1 at 1.00 per hour
-// begun, profile 1, employee 1), listening on loopback, with a clock that stands still at Monday
-// 2 March 2026, 10:00. The tick timer is as good as off: tests tick by hand.
+// The server tests' fixture: a server in this process (InProcessServer) started afresh for every
+// test, and the steps the tests share.
 //
 // Its helpers are public, so that the set-up steps of parameterised cases can use them.
-class ServerFixture : public ::testing::Test
+class ServerFixture : public ::testing::Test, public InProcessServer
 {
 public:
     // The password of every account the tests create.
     static QString password() { return QStringLiteral("secret"); }
 
-    static TDateTime at(int day, int hours, int minutes, int seconds = 0)
-    {
-        return DateTime::fromDate(QDate(2026, 3, day)) + DateTime::encodeTime(hours, minutes, seconds);
-    }
     static Currency money(double amount) { return Currency::fromDouble(amount); }
     // An amount as a column holds it.
     static std::int64_t raw(Currency amount) { return amount.raw(); }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(directory.isValid());
-        const DataDirectory data(directory.path());
-        ASSERT_TRUE(data.prepare(QStringLiteral("admin"), QLocale::c()).ok());
-        connection = std::make_unique<TDBConnection>(data.databaseFile());
-        dataSet.setDBConnection(connection.get());
-        dataSet.setProfileFolder(data.profileFolder());
-        dataSet.setActive(true);
-        dataSet.setAdminId(1);
-        server.setListenAddress(QHostAddress::LocalHost);
-        server.setPort(0);
-        server.setAnnounce(false);
-        server.setInterval(24 * 3600 * 1000);
-        server.setDataSet(&dataSet);
-        ASSERT_TRUE(server.setActive(true));
-    }
+    void SetUp() override { ASSERT_TRUE(start()); }
 
     // A new station, connected and admitted; the messages of its admission (0, 25, 43, 1) are taken.
     std::unique_ptr<TestStation> admit(const QString &name = QStringLiteral("PC-01"))
@@ -145,11 +111,4 @@ public:
         return flatId;
     }
     Currency userCredit(int userId) { return Currency::fromRaw(value("SELECT Credit FROM UserAccounts WHERE UserID = ?", userId)); }
-
-    QTemporaryDir directory;
-    ManualClock clock{at(2, 10, 0)};
-    RecordingSounds sounds;
-    std::unique_ptr<TDBConnection> connection;
-    TkxServerDataSet dataSet{clock};
-    TServer server{clock, sounds};
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Clock.h"
+#include "DataDirectory.h"
+#include "DateTime.h"
+#include "SoundPlayer.h"
+#include "TDBConnection.h"
+#include "TServer.h"
+#include "TkxServerDataSet.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Remembers the sounds it was asked to play.
+class RecordingSounds final : public SoundPlayer
+{
+public:
+    void play(const QString &file) override { played.append(file); }
+
+    QStringList played;
+};
+
+// A station server in this process on a fresh data directory (the default rows: tariff 1 at 1.00
+// per hour begun, profile 1, employee 1), listening on loopback on a port the system chooses, with
+// a clock that stands still at Monday 2 March 2026, 10:00. The tick timer is as good as off: its
+// users tick by hand. Shared by the server tests and the message-dispatch fuzzer.
+class InProcessServer
+{
+public:
+    static TDateTime at(int day, int hours, int minutes, int seconds = 0)
+    {
+        return DateTime::fromDate(QDate(2026, 3, day)) + DateTime::encodeTime(hours, minutes, seconds);
+    }
+
+    // Prepares the data directory, opens the database and activates the server; false when any of
+    // it fails.
+    bool start();
+
+    QTemporaryDir directory;
+    ManualClock clock{at(2, 10, 0)};
+    RecordingSounds sounds;
+    std::unique_ptr<TDBConnection> connection;
+    TkxServerDataSet dataSet{clock};
+    TServer server{clock, sounds};
+};
