@@ -1,12 +1,12 @@
 #include "Texts.h"
 
-#include <array>
-
 namespace Texts {
 
 namespace {
 
-constexpr std::array Entries = {
+// A plain array: deducing a std::array of a thousand entries is beyond the nesting limit of some
+// compilers.
+constexpr CatalogueEntry Entries[] = {
 #define QUILLON_TEXT(window, name, section, id) CatalogueEntry{#window "::" #name, TextId{section, id}},
 #include "TextCatalogue.inc"
 #undef QUILLON_TEXT
