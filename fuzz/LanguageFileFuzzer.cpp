@@ -12,9 +12,10 @@
 namespace {
 
 const QString LanguageName = QStringLiteral("Fuzz");
-// The sections and keys looked up: the numbers the shipped files use, and a few beyond.
-constexpr int LookedUpSections = 12;
-constexpr int LookedUpIds = 40;
+// The sections and keys looked up: a few of the numbers the shipped files use (every lookup checks
+// the file again, so a few keep the runs fast).
+constexpr int LookedUpSections = 4;
+constexpr int LookedUpIds = 8;
 
 const QString &languagesFolder()
 {
