@@ -8,8 +8,6 @@
 #include "TCodeItem.h"
 #include "TextUtils.h"
 
-#include <SQLiteCpp/Transaction.h>
-
 namespace {
 
 // The columns UpdateCode compares and writes, in that order.
@@ -94,7 +92,6 @@ void TkxDataSet::UpdateCode(const TCodeItem &Item)
 void TkxDataSet::CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit)
 {
     Write("CreateTicketCode", [&](SQLite::Database &database) {
-        SQLite::Transaction transaction(database);
         int groupId = Sql::firstInteger(database, GroupIdByName, {GroupName}, -1);
         if (groupId == -1)
             groupId = int(Sql::insert(database, "CodeGrps", {{"CodeGrpName", GroupName}}));
@@ -115,7 +112,6 @@ void TkxDataSet::CreateTicketCode(const QString &GroupName, QString &Code, Curre
                      {"LastLoginExpireDays", TicketCodeExpireDays},
                      {"CreatedDate", now},
                      {"ExpireDate", now}});
-        transaction.commit();
         Code = newCode;
     });
 }

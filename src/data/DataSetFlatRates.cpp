@@ -52,6 +52,7 @@ void TkxDataSet::SetFlatEndTime(TAccountType Kind, int AccountID, const TFlatEnd
     if (!IsConnected() || !account)
         return;
     const std::string sql = std::string("UPDATE ") + account->table + " SET FlatEndTime = ? WHERE " + account->keyColumn + " = ?";
+    JoinBatch();
     Sql::exec(db(), sql.c_str(), {Info.HasFlat ? Sql::Value(Info.EndTime) : Sql::Value(Sql::null), AccountID});
 }
 

@@ -4,14 +4,11 @@
 
 #include "Sql.h"
 
-#include <SQLiteCpp/Transaction.h>
-
 void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
 {
     Write("AddOrder", [&](SQLite::Database &database) {
-        // One writer (this program) and one transaction: the next number is free. An empty table
-        // starts at 0.
-        SQLite::Transaction transaction(database);
+        // One writer (this program) and one write, all rows or none: the next number is free. An
+        // empty table starts at 0.
         const int orderId = Sql::firstInteger(database, "SELECT MAX(OrderID) + 1 FROM Orders", {}, 0);
         for (const TOrderRec &line : Lines) {
             const int quantity = line.Quantity;
@@ -25,7 +22,6 @@ void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
                          {"Amount", line.Price.get().multipliedBy(quantity)},
                          {"PercentVAT", Sql::Value::percent(line.PercentVAT)}});
         }
-        transaction.commit();
     });
 }
 

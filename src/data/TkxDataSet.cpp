@@ -1,13 +1,18 @@
 #include "TkxDataSet.h"
 
 #include "Database.h"
+#include "SqlSavepoint.h"
 #include "TDBConnection.h"
 
 #include <QtDebug>
 
+#include <SQLiteCpp/Database.h>
+
 #include <exception>
 
 namespace {
+
+constexpr const char *BatchSavepoint = "batch";
 
 // Stations keep the last list they received; a stale cache serves them better than an error.
 void refillIgnoringErrors(const char *cache, const std::function<void()> &refill)
@@ -39,8 +44,12 @@ void TkxDataSet::setDBConnection(TDBConnection *connection)
     if (!connection)
         return;
     m_afterConnect = connect(connection, &TDBConnection::afterConnect, this, &TkxDataSet::DoAfterDBConnect);
-    // The file is gone: every operation is a no-op until the next activation.
-    m_afterDisconnect = connect(connection, &TDBConnection::afterDisconnect, this, [this] { m_active = false; });
+    // The file is gone: every operation is a no-op until the next activation. Closing it undid an
+    // open batch.
+    m_afterDisconnect = connect(connection, &TDBConnection::afterDisconnect, this, [this] {
+        m_active = false;
+        m_batchOpen = false;
+    });
 }
 
 void TkxDataSet::setActive(bool value)
@@ -65,10 +74,36 @@ bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::D
     if (!IsConnected())
         return false;
     try {
+        JoinBatch();
+        SqlSavepoint write(db(), "write");
         body(db());
+        write.release();
         return true;
     } catch (const std::exception &error) {
         qWarning() << "Database write" << operation << "failed:" << error.what();
+    }
+    return false;
+}
+
+void TkxDataSet::JoinBatch()
+{
+    if (m_batchDepth == 0 || m_batchOpen)
+        return;
+    db().exec(std::string("SAVEPOINT ") + BatchSavepoint);
+    m_batchOpen = true;
+}
+
+bool TkxDataSet::CommitBatch()
+{
+    if (!m_batchOpen || !IsConnected())
+        return true;
+    m_batchOpen = false;
+    try {
+        db().exec(std::string("RELEASE ") + BatchSavepoint);
+        return true;
+    } catch (const std::exception &error) {
+        qWarning() << "Committing a batch of writes failed, every write of it is undone:" << error.what();
+        SqlSavepoint::undo(db(), BatchSavepoint);
     }
     return false;
 }

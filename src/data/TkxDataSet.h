@@ -217,11 +217,19 @@ protected:
 
     SQLite::Database &db() const;
     const Clock &clock() const { return m_clock; }
-    // Runs a write: nothing while not connected; its errors are logged with the operation's name
-    // and dropped. False when it did not run to its end.
+    // Runs a write: nothing while not connected; all of its statements or none of them (it runs in
+    // a savepoint of its own, inside the open WriteBatch if there is one); its errors are logged
+    // with the operation's name and dropped. False when it did not run to its end.
     bool Write(const char *operation, const std::function<void(SQLite::Database &)> &body);
 
 private:
+    friend class WriteBatch;
+    // Opens the transaction of the WriteBatch in progress before its first write.
+    void JoinBatch();
+    // Commits the transaction of the outermost WriteBatch, if it wrote anything; false when the
+    // commit failed and its writes were undone.
+    bool CommitBatch();
+
     AccountState CheckAccount(TAccountType kind, int accountId);
     // Loads the document file named in the XML column of the statement's first row; false without
     // a row.
@@ -234,6 +242,8 @@ private:
     QMetaObject::Connection m_afterConnect;
     QMetaObject::Connection m_afterDisconnect;
     bool m_active = false;
+    int m_batchDepth = 0;
+    bool m_batchOpen = false;
     int m_adminId = 0;
     QString m_profileFolder;
     QStringList m_defaultXML;

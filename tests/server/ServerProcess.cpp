@@ -23,19 +23,29 @@ ServerProcess::~ServerProcess()
 
 bool ServerProcess::start()
 {
+    launch();
+    return waitUntilServing();
+}
+
+void ServerProcess::launch()
+{
+    // A restarted server names its new port after what the last run wrote.
+    m_runStart = log().size();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLON_ADMIN_PASSWORD"), QStringLiteral("admin"));
     m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral(QUILLON_SERVER_BINARY),
                     {QStringLiteral("--data-dir"), m_dataDirectory, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--listen"),
                      QStringLiteral("127.0.0.1"), QStringLiteral("--no-announce")});
+}
+
+bool ServerProcess::waitUntilServing()
+{
     static const QRegularExpression Serving(QStringLiteral("serving stations on port (\\d+)"));
-    // A restarted server names its new port after what the last run wrote.
-    const qsizetype runStart = log().size();
     QRegularExpressionMatch match;
     const bool serving = QTest::qWaitFor(
         [&] {
-            match = Serving.match(QString::fromUtf8(log().sliced(runStart)));
+            match = Serving.match(QString::fromUtf8(log().sliced(m_runStart)));
             return match.hasMatch() || !running();
         },
         TimeoutMs);
@@ -64,6 +74,8 @@ void ServerProcess::kill()
 
 QByteArray ServerProcess::log()
 {
-    m_log.append(m_process.readAllStandardError());
+    // A process that has ended and been read to its end is closed.
+    if (m_process.isOpen())
+        m_log.append(m_process.readAllStandardError());
     return m_log;
 }

@@ -16,6 +16,9 @@ public:
 
     // Starts the server and waits until it serves; false when it does not (see log()).
     bool start();
+    // The two halves of start(): the process is started, and later waited for.
+    void launch();
+    bool waitUntilServing();
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     quint16 port() const { return m_port; }
     // Asks the server to stop (SIGTERM) and waits for it; its exit code, or -1 when it crashed or
@@ -31,4 +34,5 @@ private:
     QProcess m_process;
     QByteArray m_log;
     quint16 m_port = 0;
+    qsizetype m_runStart = 0;
 };

@@ -44,7 +44,8 @@ bool TestStation::waitForDisconnect()
 
 std::optional<QByteArray> TestStation::next()
 {
-    if (!QTest::qWaitFor([this] { return !m_received.isEmpty(); }, TimeoutMs))
+    // Nothing more comes over a connection that is gone.
+    if (!QTest::qWaitFor([this] { return !m_received.isEmpty() || !m_connection.isConnected(); }, TimeoutMs) || m_received.isEmpty())
         return std::nullopt;
     return m_received.takeFirst();
 }

@@ -34,7 +34,7 @@ public:
     void sendRaw(const QByteArray &bytes);
     bool waitForDisconnect();
 
-    // The next message received; nothing after the timeout.
+    // The next message received; nothing after the timeout or once the connection is gone.
     std::optional<QByteArray> next();
     // The type bytes of the next count messages (fewer after a timeout).
     QList<quint8> nextTypes(int count);

@@ -17,6 +17,7 @@
 #include <QtDebug>
 
 #include <exception>
+#include <utility>
 
 TClient::TClient(const Clock &clock, QObject *parent)
     : QObject(parent)
@@ -129,6 +130,10 @@ void TClient::Send(const QByteArray &Payload)
 {
     if (!Connected())
         return;
+    if (m_answersHeld) {
+        m_heldAnswers.append(Payload);
+        return;
+    }
     if (m_connection->socket()->bytesToWrite() > MaxUnsentBytes) {
         qWarning("station %d does not read what it is sent: dropping its connection", m_item.Id());
         DropConnection();
@@ -202,9 +207,33 @@ QByteArray TClient::ConfigurationMessage()
     return m_configuration;
 }
 
+TClient::StationStep::StationStep(TClient &client)
+    : m_client(client)
+    , m_batch(client.m_dataSet)
+    , m_holdsAnswers(!client.m_answersHeld)
+{
+    m_client.m_answersHeld = true;
+}
+
+TClient::StationStep::~StationStep()
+{
+    const bool committed = m_batch.commit();
+    if (!m_holdsAnswers)
+        return;
+    m_client.m_answersHeld = false;
+    const QList<QByteArray> answers = std::exchange(m_client.m_heldAnswers, {});
+    if (!committed) {
+        qWarning("station %d: its data could not be stored; its answers are not sent", m_client.m_item.Id());
+        return;
+    }
+    for (const QByteArray &answer : answers)
+        m_client.Send(answer);
+}
+
 void TClient::ProcessMessage(const QByteArray &Payload)
 {
     const SessionCall call(*this);
+    const StationStep step(*this);
     try {
         HandleMessage(Payload);
     } catch (const std::exception &error) {
@@ -214,6 +243,7 @@ void TClient::ProcessMessage(const QByteArray &Payload)
 
 void TClient::Tick()
 {
+    const StationStep step(*this);
     {
         const SessionCall call(*this);
         try {

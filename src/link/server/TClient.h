@@ -11,8 +11,10 @@
 #include "TClientItem.h"
 #include "TSales.h"
 #include "TSessionPricing.h"
+#include "WriteBatch.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -226,6 +228,24 @@ private:
         TClient &m_client;
     };
 
+    // One message of the station or one tick of it. Its writes are committed together, and what it
+    // sends the station goes out only after that commit: a station never holds a confirmation of a
+    // booking that a crash could still take back, and a crash never leaves half a booking. When the
+    // commit fails, the answers are dropped (the station hears nothing, as for a failed request).
+    class StationStep final
+    {
+    public:
+        explicit StationStep(TClient &client);
+        ~StationStep();
+        StationStep(const StationStep &) = delete;
+        StationStep &operator=(const StationStep &) = delete;
+
+    private:
+        TClient &m_client;
+        WriteBatch m_batch;
+        bool m_holdsAnswers;
+    };
+
     // --- Sessions ---
     void StartSessionObject(std::unique_ptr<TSession> Session);
     // Detaches the running session, raises the end events and releases the object.
@@ -292,4 +312,7 @@ private:
     // Calls into the session now running on the stack, and the ended sessions they keep alive.
     int m_sessionCalls = 0;
     std::vector<std::unique_ptr<TSession>> m_retired;
+    // While a step runs, what Send is given waits here for the step's commit.
+    bool m_answersHeld = false;
+    QList<QByteArray> m_heldAnswers;
 };

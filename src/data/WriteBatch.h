@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+
+class TkxDataSet;
+
+// Groups the writes of one step (a station's message, a station's tick) into one transaction: a
+// crash or power cut leaves all of them or none, and what the step confirms is sent only after
+// commit() returned true. A batch inside another joins the outer one; the transaction opens with
+// the first write, so a step that writes nothing costs nothing.
+class WriteBatch final
+{
+public:
+    // Without a data set there is nothing to group.
+    explicit WriteBatch(TkxDataSet *dataSet);
+    // Commits when commit() was not called: a step that failed half-way keeps what it wrote, as
+    // each write on its own would have.
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+
+    // Ends the batch; the outermost one commits. False when that commit failed and every write of
+    // the batch was undone. Later calls return the first result.
+    bool commit();
+
+private:
+    QPointer<TkxDataSet> m_dataSet;
+    bool m_ended = false;
+    bool m_committed = true;
+};
