@@ -10,6 +10,11 @@ TkxServerSocket::TkxServerSocket(QObject *parent)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &TkxServerSocket::acceptPendingConnections);
+    // Accepting without a free descriptor fails at once again and again; the server pauses
+    // accepting then, and this takes it up again.
+    connect(m_server, &QTcpServer::acceptError, this, &TkxServerSocket::acceptError);
+    m_acceptRetry.setSingleShot(true);
+    connect(&m_acceptRetry, &QTimer::timeout, m_server, &QTcpServer::resumeAccepting);
 }
 
 TkxServerSocket::~TkxServerSocket()
@@ -27,8 +32,12 @@ bool TkxServerSocket::setActive(bool active)
 {
     if (active == isActive())
         return true;
-    if (active)
+    if (active) {
+        m_server->setListenBacklogSize(m_limits.listenBacklog);
         return m_server->listen(m_listenAddress, m_port);
+    }
+    m_acceptRetry.stop();
+    m_acceptFailing = false;
     m_server->close();
     while (!m_connections.isEmpty())
         handleDisconnect(m_connections.constFirst());
@@ -47,10 +56,14 @@ QString TkxServerSocket::errorString() const
 
 void TkxServerSocket::acceptPendingConnections()
 {
+    m_acceptFailing = false;
     while (m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
-        auto *item = new TkxConnectionItem(m_maxPayloadSize);
+        if (m_unadmitted.size() >= m_limits.maxUnadmitted)
+            m_unadmitted.constFirst()->drop(ConnectionDrop::TooManyUnadmitted);
+        auto *item = new TkxConnectionItem(m_limits);
         m_connections.append(item);
+        m_unadmitted.append(item);
         item->attach(socket);
         item->setDataCallback([this](TkxConnectionItem *from, const QByteArray &payload) {
             emit clientReadComplete(from, payload);
@@ -59,17 +72,35 @@ void TkxServerSocket::acceptPendingConnections()
         connect(socket, &QTcpSocket::readyRead, item, &TkxConnectionItem::read);
         connect(socket, &QTcpSocket::disconnected, item, [this, item] { handleDisconnect(item); });
         connect(socket, &QTcpSocket::errorOccurred, item, [this, item] { handleError(item); });
-        connect(item, &TkxConnectionItem::invalidFrame, this, [](TkxConnectionItem *from) { from->close(); });
-        // An item destroyed while still listed (by a payload's handler) leaves the list with it.
-        connect(item, &QObject::destroyed, this, [this, item] { m_connections.removeOne(item); });
+        connect(item, &TkxConnectionItem::dropped, this, &TkxServerSocket::clientDropped);
+        // An item destroyed while still listed (by a payload's handler) leaves the lists with it.
+        connect(item, &QObject::destroyed, this, [this, item] {
+            m_connections.removeOne(item);
+            m_unadmitted.removeOne(item);
+        });
         emit clientConnect(item);
     }
+}
+
+void TkxServerSocket::acceptError()
+{
+    if (!m_acceptFailing)
+        emit acceptFailed(m_server->errorString());
+    m_acceptFailing = true;
+    m_acceptRetry.start(m_limits.acceptRetryDelay);
+}
+
+void TkxServerSocket::admit(TkxConnectionItem *item)
+{
+    m_unadmitted.removeOne(item);
+    item->admit();
 }
 
 void TkxServerSocket::handleDisconnect(TkxConnectionItem *item)
 {
     if (!m_connections.removeOne(item))
         return;
+    m_unadmitted.removeOne(item);
     QTcpSocket *socket = item->socket();
     if (socket)
         socket->disconnect(item);

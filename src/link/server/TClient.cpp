@@ -127,14 +127,9 @@ QString TClient::ReportedName() const
 
 void TClient::Send(const QByteArray &Payload)
 {
-    if (!Connected())
-        return;
-    if (m_connection->socket()->bytesToWrite() > MaxUnsentBytes) {
-        qWarning("station %d does not read what it is sent: dropping its connection", m_item.Id());
-        DropConnection();
-        return;
-    }
-    m_connection->send(Payload);
+    // A station that leaves too much unread is dropped by its connection (ConnectionLimits).
+    if (Connected())
+        m_connection->send(Payload);
 }
 
 void TClient::DropConnection()
