@@ -86,8 +86,8 @@ ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *paren
         Log(QStringLiteral("connection %1 from %2 dropped: %3")
                 .arg(client ? StationName(client) : QStringLiteral("without a station"), connection->remoteAddress(), DropText(reason)));
     });
-    connect(&server, &TServer::acceptFailed, this, [](const QString &error) {
-        qWarning("cannot accept connections (%s): accepting again in a moment", qUtf8Printable(error));
+    connect(&server, &TServer::acceptPaused, this, [](const QString &reason) {
+        qWarning("not accepting connections for now: %s", qUtf8Printable(reason));
     });
     connect(&server, &TServer::newSession, this, [](TClient *client) {
         const TSession *session = client->Session();

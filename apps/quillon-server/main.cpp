@@ -19,12 +19,17 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
 // The employee the server works as: the administrator, as at an autostart of the console.
 constexpr int AutostartEmployeeId = 1;
+// Descriptors kept free of station connections: the database and its journal, the log, the
+// listening and announcement sockets, backups, and the connections accepted in one batch after
+// the bound is reached.
+constexpr rlim_t DescriptorsKeptFree = 64;
 
 // Every station holds a descriptor: thousands of them need more than the usual soft limit of 1024.
 // Returns the limit in force.
@@ -100,6 +105,8 @@ int main(int argc, char *argv[])
     limits.helloTimeout = *helloTimeout;
     limits.frameTimeout = *frameTimeout;
     const rlim_t openFileLimit = RaiseOpenFileLimit();
+    if (openFileLimit > 0)
+        limits.maxConnections = qsizetype(openFileLimit - std::min(DescriptorsKeptFree, openFileLimit / 2));
 
     const DataDirectory dataDirectory(ResolveDataDirectory(parser.value(dataDirOption)));
     const DataDirectory::Result prepared = dataDirectory.prepare(qEnvironmentVariable("QUILLON_ADMIN_PASSWORD"), QLocale::system());
@@ -137,8 +144,8 @@ int main(int argc, char *argv[])
         qCritical("cannot listen on port %u: %s", port, qUtf8Printable(server.ListenError()));
         return 1;
     }
-    qInfo("serving stations on port %u, data in %s, up to %llu open files", server.ListeningPort(), qUtf8Printable(dataDirectory.path()),
-          static_cast<unsigned long long>(openFileLimit));
+    qInfo("serving stations on port %u, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(dataDirectory.path()),
+          static_cast<long long>(limits.maxConnections));
 
     // Open sessions stay in the database and come back at the next start.
     TerminationSignals termination;

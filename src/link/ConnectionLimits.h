@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <limits>
 
 // The bounds that keep a broken or hostile peer, or many of them, from exhausting the server's
 // memory, descriptors or time. Each is chosen far from what a real station does, so that no real
@@ -47,8 +48,11 @@ struct ConnectionLimits
     // drop their connection attempts, which the stations then retry only seconds later. The system
     // caps it (net.core.somaxconn).
     int listenBacklog = 4096;
-    // After accepting failed (no descriptor left), accepting is paused this long instead of
-    // failing again at once.
+    // Open connections at most; at the bound accepting pauses until one closes, and the next
+    // connection attempts wait in the listen queue. The server sets it below its open-file limit,
+    // because accepting without a free descriptor fails at once again and again.
+    qsizetype maxConnections = std::numeric_limits<qsizetype>::max();
+    // After accepting failed otherwise, accepting is paused this long.
     std::chrono::milliseconds acceptRetryDelay = std::chrono::seconds(1);
 };
 

@@ -10,11 +10,13 @@ TkxServerSocket::TkxServerSocket(QObject *parent)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &TkxServerSocket::acceptPendingConnections);
-    // Accepting without a free descriptor fails at once again and again; the server pauses
-    // accepting then, and this takes it up again.
+    // The server pauses accepting after an error; this takes it up again.
     connect(m_server, &QTcpServer::acceptError, this, &TkxServerSocket::acceptError);
     m_acceptRetry.setSingleShot(true);
-    connect(&m_acceptRetry, &QTimer::timeout, m_server, &QTcpServer::resumeAccepting);
+    connect(&m_acceptRetry, &QTimer::timeout, this, [this] {
+        m_acceptPaused = false;
+        m_server->resumeAccepting();
+    });
 }
 
 TkxServerSocket::~TkxServerSocket()
@@ -37,7 +39,7 @@ bool TkxServerSocket::setActive(bool active)
         return m_server->listen(m_listenAddress, m_port);
     }
     m_acceptRetry.stop();
-    m_acceptFailing = false;
+    m_acceptPaused = false;
     m_server->close();
     while (!m_connections.isEmpty())
         handleDisconnect(m_connections.constFirst());
@@ -56,8 +58,8 @@ QString TkxServerSocket::errorString() const
 
 void TkxServerSocket::acceptPendingConnections()
 {
-    m_acceptFailing = false;
-    while (m_server->hasPendingConnections()) {
+    // At the bound the rest stay in the server's own short queue, which stops it accepting more.
+    while (m_connections.size() < m_limits.maxConnections && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
         if (m_unadmitted.size() >= m_limits.maxUnadmitted)
             m_unadmitted.constFirst()->drop(ConnectionDrop::TooManyUnadmitted);
@@ -74,20 +76,51 @@ void TkxServerSocket::acceptPendingConnections()
         connect(socket, &QTcpSocket::errorOccurred, item, [this, item] { handleError(item); });
         connect(item, &TkxConnectionItem::dropped, this, &TkxServerSocket::clientDropped);
         // An item destroyed while still listed (by a payload's handler) leaves the lists with it.
-        connect(item, &QObject::destroyed, this, [this, item] {
-            m_connections.removeOne(item);
-            m_unadmitted.removeOne(item);
-        });
+        connect(item, &QObject::destroyed, this, [this, item] { connectionClosed(item); });
         emit clientConnect(item);
+    }
+    if (m_connections.size() >= m_limits.maxConnections) {
+        // Told once while the connections stay near the bound, not at every one that comes and goes.
+        const bool tell = !m_toldFull;
+        m_toldFull = true;
+        pauseAccepting(tell ? QStringLiteral("%1 connections are open, the most allowed").arg(m_connections.size()) : QString());
     }
 }
 
 void TkxServerSocket::acceptError()
 {
-    if (!m_acceptFailing)
-        emit acceptFailed(m_server->errorString());
-    m_acceptFailing = true;
+    pauseAccepting(m_server->errorString());
     m_acceptRetry.start(m_limits.acceptRetryDelay);
+}
+
+void TkxServerSocket::pauseAccepting(const QString &reason)
+{
+    if (m_acceptPaused)
+        return;
+    m_acceptPaused = true;
+    m_server->pauseAccepting();
+    if (!reason.isEmpty())
+        emit acceptPaused(reason);
+}
+
+void TkxServerSocket::connectionClosed(TkxConnectionItem *item)
+{
+    m_connections.removeOne(item);
+    m_unadmitted.removeOne(item);
+    if (m_connections.size() < m_limits.maxConnections - m_limits.maxConnections / 10)
+        m_toldFull = false;
+    if (m_acceptPaused && !m_acceptRetry.isActive() && m_connections.size() < m_limits.maxConnections) {
+        // Not from inside the closing connection's handling: on the next pass of the event loop.
+        m_acceptPaused = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                acceptPendingConnections();
+                if (!m_acceptPaused && isActive())
+                    m_server->resumeAccepting();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TkxServerSocket::admit(TkxConnectionItem *item)
@@ -98,9 +131,9 @@ void TkxServerSocket::admit(TkxConnectionItem *item)
 
 void TkxServerSocket::handleDisconnect(TkxConnectionItem *item)
 {
-    if (!m_connections.removeOne(item))
+    if (!m_connections.contains(item))
         return;
-    m_unadmitted.removeOne(item);
+    connectionClosed(item);
     QTcpSocket *socket = item->socket();
     if (socket)
         socket->disconnect(item);

@@ -18,8 +18,8 @@ class TkxConnectionItem;
 // payload's handler).
 //
 // It keeps the ConnectionLimits: connections wait for their hello in accept order, the oldest is
-// dropped when too many wait, and when accepting fails for lack of descriptors it pauses accepting
-// for a moment rather than failing again at once.
+// dropped when too many wait; at the most connections it pauses accepting until one closes, and
+// when accepting fails it pauses for a moment rather than failing again at once.
 class TkxServerSocket final : public QObject
 {
     Q_OBJECT
@@ -58,13 +58,17 @@ signals:
     void clientReadComplete(TkxConnectionItem *item, const QByteArray &payload);
     // The connection broke a limit and is being closed; its disconnect follows.
     void clientDropped(TkxConnectionItem *item, ConnectionDrop reason);
-    // Accepting failed, the first time after it last succeeded; it is retried after
-    // acceptRetryDelay.
-    void acceptFailed(const QString &error);
+    // Accepting pauses: the most connections are open (told once while they stay near it), or
+    // accepting failed (then it is retried after acceptRetryDelay).
+    void acceptPaused(const QString &reason);
 
 private:
     void acceptPendingConnections();
     void acceptError();
+    // Tells acceptPaused unless reason is empty.
+    void pauseAccepting(const QString &reason);
+    // Accepting goes on when it was paused for the most connections and one has closed.
+    void connectionClosed(TkxConnectionItem *item);
     void handleDisconnect(TkxConnectionItem *item);
     void handleError(TkxConnectionItem *item);
 
@@ -75,5 +79,7 @@ private:
     QList<TkxConnectionItem *> m_connections; // not owned
     QList<TkxConnectionItem *> m_unadmitted; // not owned, a part of m_connections
     QTimer m_acceptRetry;
-    bool m_acceptFailing = false;
+    bool m_acceptPaused = false;
+    // The bound was reported, and connections have not fallen well below it since.
+    bool m_toldFull = false;
 };

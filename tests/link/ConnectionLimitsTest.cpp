@@ -16,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <limits>
 #include <memory>
 #include <vector>
@@ -307,48 +304,31 @@ TEST_F(ConnectionLimitsTest, PeerThatDoesNotReadIsDroppedOnceItsOutputIsFull)
     }
 }
 
-// Runs with the soft limit of open files lowered so that the next descriptor cannot be had, and
-// puts the limit back at the end.
-class OpenFileShortage
-{
-public:
-    OpenFileShortage()
-    {
-        getrlimit(RLIMIT_NOFILE, &m_saved);
-        const int lowestFree = dup(0);
-        close(lowestFree);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = rlim_t(lowestFree);
-        setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~OpenFileShortage() { end(); }
-    OpenFileShortage(const OpenFileShortage &) = delete;
-    OpenFileShortage &operator=(const OpenFileShortage &) = delete;
-    void end() { setrlimit(RLIMIT_NOFILE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
-
-TEST_F(ConnectionLimitsTest, AcceptingWithoutDescriptorsPausesAndResumesWhenTheyAreBack)
+TEST_F(ConnectionLimitsTest, AtTheMostConnectionsAcceptingWaitsUntilOneCloses)
 {
     ConnectionLimits limits;
-    limits.acceptRetryDelay = 50ms;
+    limits.maxConnections = 2;
     listen(limits);
-    int failures = 0;
-    QObject::connect(&server, &TkxServerSocket::acceptFailed, [&failures] { ++failures; });
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, server.listeningPort());
-    ASSERT_TRUE(client.waitForConnected(WaitMs)); // waits in the listen queue, not yet accepted
+    QStringList pauses;
+    QObject::connect(&server, &TkxServerSocket::acceptPaused, [&pauses](const QString &reason) { pauses.append(reason); });
+    QTcpSocket *first = connectClient();
+    connectClient();
+    QTcpSocket waiting;
+    waiting.connectToHost(QHostAddress::LocalHost, server.listeningPort());
+    ASSERT_TRUE(waiting.waitForConnected(WaitMs)); // in the listen queue, not accepted
 
-    OpenFileShortage shortage;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, WaitMs));
-    QTest::qWait(300); // several retries fail; the failure is reported once
-    EXPECT_EQ(failures, 1);
-    EXPECT_TRUE(server.connections().isEmpty());
-
-    shortage.end();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.connections().size() == 1; }, WaitMs));
+    QTest::qWait(200);
+    EXPECT_EQ(server.connections().size(), 2);
+    EXPECT_EQ(pauses.size(), 1);
+    first->disconnectFromHost();
+    const auto accepted = [&] {
+        return std::any_of(server.connections().cbegin(), server.connections().cend(),
+                           [&](const TkxConnectionItem *item) { return item->socket()->peerPort() == waiting.localPort(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(accepted, WaitMs));
+    EXPECT_EQ(server.connections().size(), 2);
+    // Below a bound of two, one connection fewer is well below it: the bound is told again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pauses.size() == 2; }, WaitMs));
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TServer::TServer(const Clock &clock, SoundPlayer &sounds, QObject *parent)
     connect(m_socket, &TkxServerSocket::clientDisconnect, this, &TServer::ConnectionClosed);
     connect(m_socket, &TkxServerSocket::clientReadComplete, this, &TServer::DataReceived);
     connect(m_socket, &TkxServerSocket::clientDropped, this, &TServer::connectionDropped);
-    connect(m_socket, &TkxServerSocket::acceptFailed, this, &TServer::acceptFailed);
+    connect(m_socket, &TkxServerSocket::acceptPaused, this, &TServer::acceptPaused);
 }
 
 TServer::~TServer()

@@ -171,8 +171,9 @@ signals:
     void requestRefused(TClient *client, TLoginResult code);
     // A connection broke one of the Limits and is being closed; its disconnect follows.
     void connectionDropped(TkxConnectionItem *connection, ConnectionDrop reason);
-    // Accepting connections failed (typically for lack of descriptors); it is retried shortly.
-    void acceptFailed(const QString &error);
+    // Accepting connections pauses: the most are open (it goes on when one closes), or accepting
+    // failed (it is retried shortly).
+    void acceptPaused(const QString &reason);
 
 private:
     class TickSuspension;
