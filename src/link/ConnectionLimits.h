@@ -21,6 +21,10 @@ struct ConnectionLimits
     // A connection that no hello has admitted this long after it was accepted is closed. A real
     // station says hello as soon as it is connected.
     std::chrono::milliseconds helloTimeout = std::chrono::seconds(60);
+    // Connections accepted, and connections closed for want of a hello, in one turn of the event
+    // loop; the rest follow in the next turns, so that a crowd arriving or timing out at once does
+    // not hold up the tick.
+    int connectionsPerTurn = 64;
     // At most this many connections wait for their hello. One more closes the one that has waited
     // longest: a real station is admitted within moments, so the oldest waiting connection is the
     // likeliest to be idle, and a peer that fills the list cannot lock real stations out.

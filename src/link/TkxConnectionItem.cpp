@@ -14,9 +14,6 @@ TkxConnectionItem::TkxConnectionItem(const ConnectionLimits &limits, QObject *pa
     m_nextTurn.setSingleShot(true);
     m_nextTurn.setInterval(0);
     connect(&m_nextTurn, &QTimer::timeout, this, &TkxConnectionItem::read);
-    m_helloTimer.setSingleShot(true);
-    m_helloTimer.setInterval(limits.helloTimeout);
-    connect(&m_helloTimer, &QTimer::timeout, this, [this] { drop(ConnectionDrop::HelloTimeout); });
     m_frameTimer.setSingleShot(true);
     m_frameTimer.setInterval(limits.frameTimeout);
     connect(&m_frameTimer, &QTimer::timeout, this, [this] { drop(ConnectionDrop::FrameTimeout); });
@@ -41,7 +38,7 @@ void TkxConnectionItem::attach(QTcpSocket *socket)
     // What waits unread stays in the system's buffers, which push back on the peer.
     socket->setReadBufferSize(m_admitted ? m_limits.readChunkSize : FrameAssembler::HeaderSize + m_limits.unadmittedMaxPayload);
     if (!m_admitted)
-        m_helloTimer.start();
+        m_helloDeadline.setRemainingTime(m_limits.helloTimeout);
 }
 
 void TkxConnectionItem::admit()
@@ -49,7 +46,6 @@ void TkxConnectionItem::admit()
     if (m_admitted)
         return;
     m_admitted = true;
-    m_helloTimer.stop();
     m_assembler.setMaxPayloadSize(m_limits.admittedMaxPayload);
     if (m_socket)
         m_socket->setReadBufferSize(m_limits.readChunkSize);
@@ -69,7 +65,6 @@ void TkxConnectionItem::drop(ConnectionDrop reason)
         return;
     emit dropped(this, reason);
     reset();
-    m_helloTimer.stop();
     // Aborting reports the disconnect at once; its receiver may destroy the item.
     if (m_socket)
         m_socket->abort();

@@ -3,6 +3,7 @@
 #include "ConnectionLimits.h"
 #include "FrameAssembler.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -54,6 +55,8 @@ public:
     // A hello has bound the connection to its station: the admitted station's limits apply.
     void admit();
     bool isAdmitted() const { return m_admitted; }
+    // Until then a hello must admit the connection.
+    const QDeadlineTimer &helloDeadline() const { return m_helloDeadline; }
 
     bool isConnected() const;
     QString remoteAddress() const;
@@ -94,12 +97,12 @@ private:
     QString m_password;
     ConnectionLimits m_limits;
     bool m_admitted = false;
+    QDeadlineTimer m_helloDeadline;
     // Complete frames wait in the assembler for the next turn.
     bool m_framesLeft = false;
     QTimer m_nextTurn;
     QElapsedTimer m_rateWindow;
     int m_framesInRateWindow = 0;
-    QTimer m_helloTimer;
     QTimer m_frameTimer;
     // Expires with the item, so that reading can tell whether a handler destroyed it.
     std::shared_ptr<void> m_alive = std::make_shared<char>();

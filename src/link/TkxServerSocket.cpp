@@ -5,6 +5,19 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
+namespace {
+
+// How often the connections waiting for their hello are looked at: a connection is closed within a
+// quarter of the hello timeout after its deadline.
+std::chrono::milliseconds SweepInterval(const ConnectionLimits &limits)
+{
+    return std::clamp<std::chrono::milliseconds>(limits.helloTimeout / 4, std::chrono::milliseconds(10), std::chrono::seconds(1));
+}
+
+} // namespace
+
 TkxServerSocket::TkxServerSocket(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
@@ -17,6 +30,13 @@ TkxServerSocket::TkxServerSocket(QObject *parent)
         m_acceptPaused = false;
         m_server->resumeAccepting();
     });
+    m_nextAcceptTurn.setSingleShot(true);
+    m_nextAcceptTurn.setInterval(0);
+    connect(&m_nextAcceptTurn, &QTimer::timeout, this, [this] {
+        m_acceptedThisTurn = 0;
+        acceptPendingConnections();
+    });
+    connect(&m_helloSweep, &QTimer::timeout, this, &TkxServerSocket::closeSilentConnections);
 }
 
 TkxServerSocket::~TkxServerSocket()
@@ -39,6 +59,8 @@ bool TkxServerSocket::setActive(bool active)
         return m_server->listen(m_listenAddress, m_port);
     }
     m_acceptRetry.stop();
+    m_nextAcceptTurn.stop();
+    m_helloSweep.stop();
     m_acceptPaused = false;
     m_server->close();
     while (!m_connections.isEmpty())
@@ -58,11 +80,17 @@ QString TkxServerSocket::errorString() const
 
 void TkxServerSocket::acceptPendingConnections()
 {
-    // At the bound the rest stay in the server's own short queue, which stops it accepting more.
+    // At the bound, or after a turn's worth, the rest stay in the server's own short queue, which
+    // stops it accepting more until they are taken.
     while (m_connections.size() < m_limits.maxConnections && m_server->hasPendingConnections()) {
+        if (m_acceptedThisTurn >= m_limits.connectionsPerTurn) {
+            m_nextAcceptTurn.start();
+            return;
+        }
+        ++m_acceptedThisTurn;
         QTcpSocket *socket = m_server->nextPendingConnection();
         if (m_unadmitted.size() >= m_limits.maxUnadmitted)
-            m_unadmitted.constFirst()->drop(ConnectionDrop::TooManyUnadmitted);
+            m_unadmitted.takeFirst()->drop(ConnectionDrop::TooManyUnadmitted);
         auto *item = new TkxConnectionItem(m_limits);
         m_connections.append(item);
         m_unadmitted.append(item);
@@ -79,6 +107,8 @@ void TkxServerSocket::acceptPendingConnections()
         connect(item, &QObject::destroyed, this, [this, item] { connectionClosed(item); });
         emit clientConnect(item);
     }
+    if (!m_unadmitted.isEmpty() && !m_helloSweep.isActive())
+        m_helloSweep.start(SweepInterval(m_limits));
     if (m_connections.size() >= m_limits.maxConnections) {
         // Told once while the connections stay near the bound, not at every one that comes and goes.
         const bool tell = !m_toldFull;
@@ -91,6 +121,23 @@ void TkxServerSocket::acceptError()
 {
     pauseAccepting(m_server->errorString());
     m_acceptRetry.start(m_limits.acceptRetryDelay);
+}
+
+void TkxServerSocket::closeSilentConnections()
+{
+    for (int closed = 0; !m_unadmitted.isEmpty() && m_unadmitted.constFirst()->helloDeadline().hasExpired(); ++closed) {
+        if (closed == m_limits.connectionsPerTurn) {
+            // The rest in the next turn: the sweep runs again at once.
+            m_helloSweep.start(0);
+            return;
+        }
+        // Taken off the list first: one already closing stays open until its disconnect.
+        m_unadmitted.takeFirst()->drop(ConnectionDrop::HelloTimeout);
+    }
+    if (m_unadmitted.isEmpty())
+        m_helloSweep.stop();
+    else
+        m_helloSweep.start(SweepInterval(m_limits));
 }
 
 void TkxServerSocket::pauseAccepting(const QString &reason)

@@ -67,6 +67,8 @@ private:
     void acceptError();
     // Tells acceptPaused unless reason is empty.
     void pauseAccepting(const QString &reason);
+    // Closes the connections whose hello deadline has passed, the longest waiting first.
+    void closeSilentConnections();
     // Accepting goes on when it was paused for the most connections and one has closed.
     void connectionClosed(TkxConnectionItem *item);
     void handleDisconnect(TkxConnectionItem *item);
@@ -79,6 +81,9 @@ private:
     QList<TkxConnectionItem *> m_connections; // not owned
     QList<TkxConnectionItem *> m_unadmitted; // not owned, a part of m_connections
     QTimer m_acceptRetry;
+    QTimer m_nextAcceptTurn;
+    int m_acceptedThisTurn = 0;
+    QTimer m_helloSweep;
     bool m_acceptPaused = false;
     // The bound was reported, and connections have not fallen well below it since.
     bool m_toldFull = false;
