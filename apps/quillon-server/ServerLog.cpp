@@ -44,6 +44,18 @@ QString RefusalText(HelloRefusal reason)
     return QString();
 }
 
+QString DropText(ConnectionDrop reason)
+{
+    switch (reason) {
+    case ConnectionDrop::HelloTimeout: return QStringLiteral("no hello in time");
+    case ConnectionDrop::TooManyUnadmitted: return QStringLiteral("too many connections wait for their hello, this one the longest");
+    case ConnectionDrop::InvalidFrameLength: return QStringLiteral("a frame announced a payload length out of bounds");
+    case ConnectionDrop::FrameTimeout: return QStringLiteral("a frame was not completed in time");
+    case ConnectionDrop::UnreadOutput: return QStringLiteral("it does not read what it is sent");
+    }
+    return QString();
+}
+
 void Log(const QString &line)
 {
     qInfo("%s", qUtf8Printable(line));
@@ -68,6 +80,14 @@ ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *paren
     connect(&server, &TServer::helloRefused, this, [](TkxConnectionItem *connection, HelloRefusal reason) {
         Log(QStringLiteral("hello of \"%1\" (%2) from %3 refused: %4")
                 .arg(connection->reportedName(), connection->guid(), connection->remoteAddress(), RefusalText(reason)));
+    });
+    connect(&server, &TServer::connectionDropped, this, [&server](TkxConnectionItem *connection, ConnectionDrop reason) {
+        const TClient *client = server.FindClient(connection);
+        Log(QStringLiteral("connection %1 from %2 dropped: %3")
+                .arg(client ? StationName(client) : QStringLiteral("without a station"), connection->remoteAddress(), DropText(reason)));
+    });
+    connect(&server, &TServer::acceptPaused, this, [](const QString &reason) {
+        qWarning("not accepting connections for now: %s", qUtf8Printable(reason));
     });
     connect(&server, &TServer::newSession, this, [](TClient *client) {
         const TSession *session = client->Session();

@@ -17,10 +17,48 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 // The employee the server works as: the administrator, as at an autostart of the console.
 constexpr int AutostartEmployeeId = 1;
+// Descriptors kept free of station connections: the database and its journal, the log, the
+// listening and announcement sockets, backups, and the connections accepted in one batch after
+// the bound is reached.
+constexpr rlim_t DescriptorsKeptFree = 64;
+
+// Every station holds a descriptor: thousands of them need more than the usual soft limit of 1024.
+// Returns the limit in force.
+rlim_t RaiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            return raised.rlim_cur;
+    }
+    return limit.rlim_cur;
+}
+
+// A number of seconds from an option, as milliseconds; nothing when it is not a sensible one.
+std::optional<std::chrono::milliseconds> SecondsOption(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                                       std::chrono::milliseconds fallback)
+{
+    if (!parser.isSet(option))
+        return fallback;
+    bool valid = false;
+    const double seconds = parser.value(option).toDouble(&valid);
+    if (!valid || seconds <= 0 || seconds > 86400)
+        return std::nullopt;
+    return std::chrono::milliseconds(qRound64(seconds * 1000));
+}
 
 } // namespace
 
@@ -38,7 +76,12 @@ int main(int argc, char *argv[])
                                        QStringLiteral("PORT"), QStringLiteral("7469"));
     const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Address to listen on (default: all)."), QStringLiteral("ADDR"));
     const QCommandLineOption noAnnounceOption(QStringLiteral("no-announce"), QStringLiteral("Do not announce the server on the local network."));
-    parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption});
+    const QCommandLineOption helloTimeoutOption(QStringLiteral("hello-timeout"),
+                                                QStringLiteral("Seconds a new connection has to say hello (default 60)."), QStringLiteral("SECONDS"));
+    const QCommandLineOption frameTimeoutOption(QStringLiteral("frame-timeout"),
+                                                QStringLiteral("Seconds a station has to complete a frame it began (default 60)."),
+                                                QStringLiteral("SECONDS"));
+    parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption, helloTimeoutOption, frameTimeoutOption});
     parser.process(app);
 
     bool portValid = false;
@@ -52,6 +95,19 @@ int main(int argc, char *argv[])
         qCritical("invalid listen address: %s", qUtf8Printable(parser.value(listenOption)));
         return 2;
     }
+    ConnectionLimits limits;
+    const std::optional<std::chrono::milliseconds> helloTimeout = SecondsOption(parser, helloTimeoutOption, limits.helloTimeout);
+    const std::optional<std::chrono::milliseconds> frameTimeout = SecondsOption(parser, frameTimeoutOption, limits.frameTimeout);
+    if (!helloTimeout || !frameTimeout) {
+        qCritical("invalid timeout: a number of seconds up to 86400 is expected");
+        return 2;
+    }
+    limits.helloTimeout = *helloTimeout;
+    limits.frameTimeout = *frameTimeout;
+    const rlim_t openFileLimit = RaiseOpenFileLimit();
+    if (openFileLimit > 0)
+        limits.maxConnections = qsizetype(openFileLimit - std::min(DescriptorsKeptFree, openFileLimit / 2));
+
     const DataDirectory dataDirectory(ResolveDataDirectory(parser.value(dataDirOption)));
     const DataDirectory::Result prepared = dataDirectory.prepare(qEnvironmentVariable("QUILLON_ADMIN_PASSWORD"), QLocale::system());
     if (!prepared.ok()) {
@@ -81,13 +137,15 @@ int main(int argc, char *argv[])
     server.setPort(quint16(port));
     server.setListenAddress(listenAddress);
     server.setAnnounce(!parser.isSet(noAnnounceOption));
+    server.setLimits(limits);
     const ServerLog log(server, languages);
     server.setDataSet(&dataSet);
     if (!server.setActive(true)) {
         qCritical("cannot listen on port %u: %s", port, qUtf8Printable(server.ListenError()));
         return 1;
     }
-    qInfo("serving stations on port %u, data in %s", server.ListeningPort(), qUtf8Printable(dataDirectory.path()));
+    qInfo("serving stations on port %u, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(dataDirectory.path()),
+          static_cast<long long>(limits.maxConnections));
 
     // Open sessions stay in the database and come back at the next start.
     TerminationSignals termination;

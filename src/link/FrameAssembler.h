@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <limits>
 #include <utility>
 
 // Cuts a connection's byte stream into frames and wraps payloads into frames.
@@ -30,6 +31,8 @@ public:
         InvalidLength,
         // The delivery callback asked to stop (the receiver may be gone): nothing else was touched.
         Stopped,
+        // maxFrames payloads were delivered and bytes are left: feed an empty chunk to go on.
+        FramesLeft,
     };
 
     explicit FrameAssembler(qint64 maxPayloadSize = DefaultMaxPayloadSize) : m_maxPayloadSize(maxPayloadSize) {}
@@ -38,15 +41,19 @@ public:
     static QByteArray frame(QByteArrayView payload);
     static void appendFrame(QByteArray &out, QByteArrayView payload);
 
-    // Appends the chunk and hands every complete payload, in order, to deliver(QByteArray), which
-    // returns whether assembly may go on. An exception thrown by deliver empties the buffer (the
-    // rest of what the connection had sent is lost) and goes no further.
+    // Appends the chunk and hands the complete payloads, in order, to deliver(QByteArray), which
+    // returns whether assembly may go on; at most maxFrames of them, the rest stay buffered. An
+    // exception thrown by deliver empties the buffer (the rest of what the connection had sent is
+    // lost) and goes no further.
     template<typename Deliver>
-    FeedResult feed(QByteArrayView chunk, Deliver &&deliver);
+    FeedResult feed(QByteArrayView chunk, Deliver &&deliver, int maxFrames = std::numeric_limits<int>::max());
 
     // Forgets every buffered byte and any header already read.
     void reset();
 
+    // Applies to headers read from now on.
+    void setMaxPayloadSize(qint64 size) { m_maxPayloadSize = size; }
+    qint64 maxPayloadSize() const { return m_maxPayloadSize; }
     qint64 expectedLength() const { return m_expectedLength; }
     qsizetype bufferedBytes() const { return m_buffer.size() - m_offset; }
 
@@ -56,18 +63,22 @@ private:
     QByteArray takePayload();
     void compact();
 
-    const qint64 m_maxPayloadSize;
+    qint64 m_maxPayloadSize;
     QByteArray m_buffer;
     qsizetype m_offset = 0; // start of the unconsumed bytes in m_buffer
     qint64 m_expectedLength = 0; // payload length of the frame being assembled; 0 before its header
 };
 
 template<typename Deliver>
-FrameAssembler::FeedResult FrameAssembler::feed(QByteArrayView chunk, Deliver &&deliver)
+FrameAssembler::FeedResult FrameAssembler::feed(QByteArrayView chunk, Deliver &&deliver, int maxFrames)
 {
     try {
         m_buffer.append(chunk);
-        for (;;) {
+        for (int delivered = 0;; ++delivered) {
+            if (delivered == maxFrames) {
+                compact();
+                return bufferedBytes() > 0 ? FeedResult::FramesLeft : FeedResult::Ok;
+            }
             if (m_expectedLength == 0) {
                 const HeaderResult header = readHeader();
                 if (header == HeaderResult::NeedMore)

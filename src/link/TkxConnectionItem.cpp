@@ -3,10 +3,20 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-TkxConnectionItem::TkxConnectionItem(qint64 maxPayloadSize, QObject *parent)
+#include <algorithm>
+
+TkxConnectionItem::TkxConnectionItem(const ConnectionLimits &limits, QObject *parent)
     : QObject(parent)
-    , m_assembler(maxPayloadSize)
+    , m_assembler(limits.unadmittedMaxPayload)
+    , m_limits(limits)
 {
+    // A zero timer, not a posted call: it takes its turn with the other sockets and the tick.
+    m_nextTurn.setSingleShot(true);
+    m_nextTurn.setInterval(0);
+    connect(&m_nextTurn, &QTimer::timeout, this, &TkxConnectionItem::read);
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setInterval(limits.frameTimeout);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { drop(ConnectionDrop::FrameTimeout); });
 }
 
 TkxConnectionItem::~TkxConnectionItem()
@@ -19,11 +29,45 @@ void TkxConnectionItem::attach(QTcpSocket *socket)
     if (socket == m_socket)
         return;
     disposeSocket();
-    m_assembler.reset();
+    reset();
     m_socket = socket;
     m_open = socket != nullptr;
-    if (socket)
-        socket->setParent(this);
+    if (!socket)
+        return;
+    socket->setParent(this);
+    // What waits unread stays in the system's buffers, which push back on the peer.
+    socket->setReadBufferSize(m_admitted ? m_limits.readChunkSize : FrameAssembler::HeaderSize + m_limits.unadmittedMaxPayload);
+    if (!m_admitted)
+        m_helloDeadline.setRemainingTime(m_limits.helloTimeout);
+}
+
+void TkxConnectionItem::admit()
+{
+    if (m_admitted)
+        return;
+    m_admitted = true;
+    m_assembler.setMaxPayloadSize(m_limits.admittedMaxPayload);
+    if (m_socket)
+        m_socket->setReadBufferSize(m_limits.readChunkSize);
+}
+
+void TkxConnectionItem::reset()
+{
+    m_assembler.reset();
+    m_framesLeft = false;
+    m_nextTurn.stop();
+    m_frameTimer.stop();
+}
+
+void TkxConnectionItem::drop(ConnectionDrop reason)
+{
+    if (!m_open)
+        return;
+    emit dropped(this, reason);
+    reset();
+    // Aborting reports the disconnect at once; its receiver may destroy the item.
+    if (m_socket)
+        m_socket->abort();
 }
 
 void TkxConnectionItem::disposeSocket()
@@ -52,10 +96,14 @@ void TkxConnectionItem::read()
         if (!m_open)
             return;
         m_reading = true;
-        processChunk(m_socket->readAll());
+        // Frames left from the last turn go first: until they are handled the socket is not read,
+        // so that what a flooding station sends waits in the system's buffers, not in ours.
+        processChunk(m_framesLeft ? QByteArray() : m_socket->readAll());
         if (alive.expired())
             return;
         m_reading = false;
+        if (m_framesLeft)
+            return;
         // The socket does not announce again what arrived while a handler ran a nested event loop:
         // look for it here.
     } while (m_pendingRead || (m_open && m_socket->bytesAvailable() > 0));
@@ -64,20 +112,58 @@ void TkxConnectionItem::read()
 void TkxConnectionItem::processChunk(QByteArrayView chunk)
 {
     const std::weak_ptr<void> alive = m_alive;
-    const auto result = m_assembler.feed(chunk, [this, &alive](const QByteArray &payload) {
-        if (m_dataCallback)
-            m_dataCallback(this, payload);
-        // The handler may have destroyed the item or closed its connection: deliver no more.
-        return !alive.expired() && m_open;
-    });
-    if (result == FrameAssembler::FeedResult::InvalidLength)
-        emit invalidFrame(this);
+    int delivered = 0;
+    const auto result = m_assembler.feed(
+        chunk,
+        [this, &alive, &delivered](const QByteArray &payload) {
+            ++delivered;
+            if (m_dataCallback)
+                m_dataCallback(this, payload);
+            // The handler may have destroyed the item or closed its connection: deliver no more.
+            return !alive.expired() && m_open;
+        },
+        frameBudget());
+    if (result == FrameAssembler::FeedResult::Stopped)
+        return;
+    if (result == FrameAssembler::FeedResult::InvalidLength) {
+        drop(ConnectionDrop::InvalidFrameLength);
+        return;
+    }
+    m_framesInRateWindow += delivered;
+    m_framesLeft = result == FrameAssembler::FeedResult::FramesLeft;
+    if (m_framesLeft) {
+        const bool windowSpent = m_framesInRateWindow >= m_limits.framesPerRateWindow;
+        const auto windowLeft = std::chrono::milliseconds(std::max<qint64>(0, m_limits.rateWindow.count() - m_rateWindow.elapsed()));
+        m_nextTurn.start(windowSpent ? windowLeft : std::chrono::milliseconds(0));
+    }
+    updateFrameTimer(delivered > 0);
+}
+
+int TkxConnectionItem::frameBudget()
+{
+    if (!m_rateWindow.isValid() || m_rateWindow.hasExpired(m_limits.rateWindow.count())) {
+        m_rateWindow.start();
+        m_framesInRateWindow = 0;
+    }
+    return std::min(m_limits.framesPerTurn, m_limits.framesPerRateWindow - m_framesInRateWindow);
+}
+
+void TkxConnectionItem::updateFrameTimer(bool frameCompleted)
+{
+    if (frameCompleted || m_assembler.bufferedBytes() == 0)
+        m_frameTimer.stop();
+    if (m_assembler.bufferedBytes() > 0 && !m_frameTimer.isActive())
+        m_frameTimer.start();
 }
 
 void TkxConnectionItem::send(QByteArrayView payload)
 {
     if (!isConnected())
         return;
+    if (m_socket->bytesToWrite() > (m_admitted ? m_limits.maxUnsentBytes : m_limits.unadmittedMaxUnsentBytes)) {
+        drop(ConnectionDrop::UnreadOutput);
+        return;
+    }
     m_socket->write(FrameAssembler::frame(payload));
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ConnectionLimits.h"
 #include "FrameAssembler.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -24,7 +28,7 @@ class TkxConnectionItem final : public QObject
 public:
     using DataCallback = std::function<void(TkxConnectionItem *item, const QByteArray &payload)>;
 
-    explicit TkxConnectionItem(qint64 maxPayloadSize = FrameAssembler::DefaultMaxPayloadSize, QObject *parent = nullptr);
+    explicit TkxConnectionItem(const ConnectionLimits &limits = {}, QObject *parent = nullptr);
     ~TkxConnectionItem() override;
 
     // Attaches the accepted socket, which the item owns from then on; a different socket resets
@@ -33,17 +37,26 @@ public:
     QTcpSocket *socket() const { return m_socket; }
     void setDataCallback(DataCallback callback) { m_dataCallback = std::move(callback); }
 
-    // Pulls the available bytes from the socket and delivers every complete payload.
+    // Delivers the complete payloads of the bytes the socket has, up to the frames of one turn;
+    // the rest follow in later turns.
     void read();
-    // Processes a chunk as if it had been read from the socket.
-    void processChunk(QByteArrayView chunk);
-    // Wraps the payload into a frame and queues it on the socket; nothing when not connected.
+    // Wraps the payload into a frame and queues it on the socket; nothing when not connected. A
+    // peer that leaves too much unread is dropped instead.
     void send(QByteArrayView payload);
     // Closes the connection; reading and sending stop. The socket's disconnect notification still
     // reaches the server socket, which hands the item to its receiver.
     void close();
     // Forgets the buffered bytes and any header already read.
-    void reset() { m_assembler.reset(); }
+    void reset();
+    // Closes the connection at once, without waiting for unsent output, after telling dropped().
+    // The item may be destroyed by the time this returns.
+    void drop(ConnectionDrop reason);
+
+    // A hello has bound the connection to its station: the admitted station's limits apply.
+    void admit();
+    bool isAdmitted() const { return m_admitted; }
+    // Until then a hello must admit the connection.
+    const QDeadlineTimer &helloDeadline() const { return m_helloDeadline; }
 
     bool isConnected() const;
     QString remoteAddress() const;
@@ -60,11 +73,17 @@ public:
     void setPassword(const QString &password) { m_password = password; }
 
 signals:
-    // A header announced a payload length the assembler refuses: the owner drops the connection.
-    void invalidFrame(TkxConnectionItem *item);
+    // The item is about to close its connection because it broke a limit.
+    void dropped(TkxConnectionItem *item, ConnectionDrop reason);
 
 private:
     void disposeSocket();
+    void processChunk(QByteArrayView chunk);
+    // How many frames this turn may handle: the frames of a turn, less what the rate window has
+    // left.
+    int frameBudget();
+    // The frame timeout runs while bytes are buffered, restarted by every frame that completes.
+    void updateFrameTimer(bool frameCompleted);
 
     bool m_reading = false;
     bool m_pendingRead = false;
@@ -76,6 +95,15 @@ private:
     bool m_open = false;
     DataCallback m_dataCallback;
     QString m_password;
+    ConnectionLimits m_limits;
+    bool m_admitted = false;
+    QDeadlineTimer m_helloDeadline;
+    // Complete frames wait in the assembler for the next turn.
+    bool m_framesLeft = false;
+    QTimer m_nextTurn;
+    QElapsedTimer m_rateWindow;
+    int m_framesInRateWindow = 0;
+    QTimer m_frameTimer;
     // Expires with the item, so that reading can tell whether a handler destroyed it.
     std::shared_ptr<void> m_alive = std::make_shared<char>();
 };

@@ -54,6 +54,24 @@ TEST_F(ServerFixture, AKnownStationIsBoundAgainAndASecondConnectionWithItsGuidGe
     EXPECT_EQ(server.Clients().size(), 1);
 }
 
+TEST_F(ServerFixture, OnlyAStationAdmittedByItsHelloMaySendLargeFrames)
+{
+    QSignalSpy drops(&server, &TServer::connectionDropped);
+    // An unknown message type: ignored, whoever sends it.
+    const QByteArray large = QByteArray(1, char(99)) + QByteArray(2 * server.Limits().unadmittedMaxPayload, 'x');
+    auto admitted = admit();
+    admitted->send(large);
+    EXPECT_EQ(tick(*admitted).last(), T(smTick));
+
+    TestStation stranger(NewGuidText());
+    ASSERT_TRUE(stranger.connectTo(server.ListeningPort()));
+    stranger.send(large);
+    ASSERT_TRUE(stranger.waitForDisconnect());
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops.at(0).at(1).value<ConnectionDrop>(), ConnectionDrop::InvalidFrameLength);
+    EXPECT_TRUE(admitted->connection().isConnected());
+}
+
 struct TicketStationCase
 {
     const char *name;

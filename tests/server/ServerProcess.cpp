@@ -21,22 +21,22 @@ ServerProcess::~ServerProcess()
         kill();
 }
 
-bool ServerProcess::start()
+bool ServerProcess::start(const QStringList &extraArguments)
 {
-    launch();
+    launch(extraArguments);
     return waitUntilServing();
 }
 
-void ServerProcess::launch()
+void ServerProcess::launch(const QStringList &extraArguments)
 {
     // A restarted server names its new port after what the last run wrote.
     m_runStart = log().size();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLON_ADMIN_PASSWORD"), QStringLiteral("admin"));
     m_process.setProcessEnvironment(environment);
-    m_process.start(QStringLiteral(QUILLON_SERVER_BINARY),
-                    {QStringLiteral("--data-dir"), m_dataDirectory, QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--listen"),
-                     QStringLiteral("127.0.0.1"), QStringLiteral("--no-announce")});
+    const QStringList arguments{QStringLiteral("--data-dir"), m_dataDirectory,        QStringLiteral("--port"),       QStringLiteral("0"),
+                                QStringLiteral("--listen"),   QStringLiteral("127.0.0.1"), QStringLiteral("--no-announce")};
+    m_process.start(QStringLiteral(QUILLON_SERVER_BINARY), arguments + extraArguments);
 }
 
 bool ServerProcess::waitUntilServing()

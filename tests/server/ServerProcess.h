@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The real quillon-server, run on a data directory: listening on loopback on a port the system
 // chooses, without announcement, with the administrator's password for a fresh directory.
@@ -14,12 +15,14 @@ public:
     ServerProcess(const ServerProcess &) = delete;
     ServerProcess &operator=(const ServerProcess &) = delete;
 
-    // Starts the server and waits until it serves; false when it does not (see log()).
-    bool start();
+    // Starts the server, with further options of its command line, and waits until it serves;
+    // false when it does not (see log()).
+    bool start(const QStringList &extraArguments = {});
     // The two halves of start(): the process is started, and later waited for.
-    void launch();
+    void launch(const QStringList &extraArguments = {});
     bool waitUntilServing();
     bool running() const { return m_process.state() != QProcess::NotRunning; }
+    qint64 processId() const { return m_process.processId(); }
     quint16 port() const { return m_port; }
     // Asks the server to stop (SIGTERM) and waits for it; its exit code, or -1 when it crashed or
     // did not stop.

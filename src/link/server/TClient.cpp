@@ -128,15 +128,11 @@ QString TClient::ReportedName() const
 
 void TClient::Send(const QByteArray &Payload)
 {
+    // A station that leaves too much unread is dropped by its connection (ConnectionLimits).
     if (!Connected())
         return;
     if (m_answersHeld) {
         m_heldAnswers.append(Payload);
-        return;
-    }
-    if (m_connection->socket()->bytesToWrite() > MaxUnsentBytes) {
-        qWarning("station %d does not read what it is sent: dropping its connection", m_item.Id());
-        DropConnection();
         return;
     }
     m_connection->send(Payload);

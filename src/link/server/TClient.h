@@ -52,9 +52,6 @@ class TClient final : public QObject, public SessionStation
 public:
     // A station that sends no keep-alive for this long is disconnected.
     static constexpr int DefaultWatchdogInterval = 180000;
-    // A station that does not read what it is sent is dropped once this much waits to be sent, so
-    // that it cannot make the server hold its messages without bound.
-    static constexpr qint64 MaxUnsentBytes = 16 * 1024 * 1024;
 
     // The last prepaid code a ticket station sold, for the main window.
     struct TicketSale

@@ -13,16 +13,11 @@
 #include "TkxServerSocket.h"
 
 #include <QElapsedTimer>
-#include <QTcpSocket>
 #include <QtDebug>
 
 #include <exception>
 
 namespace {
-
-// How much of a station's stream is taken in at once. Between two such chunks the event loop gets
-// its turn, so that a station flooding the server cannot hold up the tick of every other station.
-constexpr qint64 ReadChunkSize = 16 * 1024;
 
 // The kind of a hello fits the station of its GUID: a ticket station's hello a ticket station, a
 // station's hello a station; other kinds fit any.
@@ -74,10 +69,13 @@ TServer::TServer(const Clock &clock, SoundPlayer &sounds, QObject *parent)
 {
     m_socket->setPort(DefaultPort);
     m_tickTimer.setSingleShot(true);
+    // Stations expect their tick on the second; a coarse timer may fire 5 % late.
+    m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, &TServer::Tick);
-    connect(m_socket, &TkxServerSocket::clientConnect, this, &TServer::ConnectionOpened);
     connect(m_socket, &TkxServerSocket::clientDisconnect, this, &TServer::ConnectionClosed);
     connect(m_socket, &TkxServerSocket::clientReadComplete, this, &TServer::DataReceived);
+    connect(m_socket, &TkxServerSocket::clientDropped, this, &TServer::connectionDropped);
+    connect(m_socket, &TkxServerSocket::acceptPaused, this, &TServer::acceptPaused);
 }
 
 TServer::~TServer()
@@ -165,6 +163,16 @@ void TServer::setAnnounce(bool value)
     m_announcement->setActive(m_active && m_announce);
 }
 
+const ConnectionLimits &TServer::Limits() const
+{
+    return m_socket->limits();
+}
+
+void TServer::setLimits(const ConnectionLimits &value)
+{
+    m_socket->setLimits(value);
+}
+
 void TServer::setWatchdogInterval(int msecs)
 {
     m_watchdogInterval = msecs;
@@ -248,11 +256,6 @@ void TServer::RemoveClient(TClient *Client)
 
 // --- Connections and admission ----------------------------------------------------------------
 
-void TServer::ConnectionOpened(TkxConnectionItem *Connection)
-{
-    Connection->socket()->setReadBufferSize(ReadChunkSize);
-}
-
 void TServer::ConnectionClosed(TkxConnectionItem *Connection)
 {
     if (TClient *client = FindClient(Connection))
@@ -298,7 +301,7 @@ void TServer::Admit(TkxConnectionItem *Connection, const QByteArray &Payload)
             Connection->send(ServerMessages::result(TLoginResult::lrGuidConnected));
             emit helloRefused(Connection, HelloRefusal::AlreadyConnected);
         } else {
-            client->Attach(Connection);
+            Bind(*client, Connection);
         }
     } catch (const std::exception &error) {
         qWarning("a hello could not be handled: %s", error.what());
@@ -334,8 +337,14 @@ void TServer::Register(TkxConnectionItem *Connection, const StationHello &Hello)
     // station receives types 0 and 25 now, 43 and 1 when it gets the data set.
     auto *client = new TClient(m_clock, this);
     client->setItem(record);
-    client->Attach(Connection);
+    Bind(*client, Connection);
     AddClient(client);
+}
+
+void TServer::Bind(TClient &Client, TkxConnectionItem *Connection)
+{
+    m_socket->admit(Connection);
+    Client.Attach(Connection);
 }
 
 // --- The tick ---------------------------------------------------------------------------------

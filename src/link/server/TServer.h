@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionLimits.h"
 #include "DataRecords.h"
 #include "Enums.h"
 #include "MessageRecords.h"
@@ -84,6 +85,10 @@ public:
     bool Announce() const { return m_announce; }
     void setAnnounce(bool value);
     ServerAnnouncement &Announcement() { return *m_announcement; }
+    // The bounds on what a connection may hold and take; they apply to connections accepted from
+    // then on.
+    const ConnectionLimits &Limits() const;
+    void setLimits(const ConnectionLimits &value);
     // The keep-alive watchdog of every station.
     int WatchdogInterval() const { return m_watchdogInterval; }
     void setWatchdogInterval(int msecs);
@@ -164,15 +169,21 @@ signals:
     // station's request answered with a refusal.
     void helloRefused(TkxConnectionItem *connection, HelloRefusal reason);
     void requestRefused(TClient *client, TLoginResult code);
+    // A connection broke one of the Limits and is being closed; its disconnect follows.
+    void connectionDropped(TkxConnectionItem *connection, ConnectionDrop reason);
+    // Accepting connections pauses: the most are open (it goes on when one closes), or accepting
+    // failed (it is retried shortly).
+    void acceptPaused(const QString &reason);
 
 private:
     class TickSuspension;
 
-    void ConnectionOpened(TkxConnectionItem *Connection);
     void ConnectionClosed(TkxConnectionItem *Connection);
     void DataReceived(TkxConnectionItem *Connection, const QByteArray &Payload);
     void Admit(TkxConnectionItem *Connection, const QByteArray &Payload);
     void Register(TkxConnectionItem *Connection, const StationHello &Hello);
+    // Admits the connection and binds it to the station.
+    void Bind(TClient &Client, TkxConnectionItem *Connection);
     void AddClient(TClient *Client);
     void RemoveClient(TClient *Client);
     void UpdateTickTimer();
