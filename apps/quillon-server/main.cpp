@@ -6,8 +6,11 @@
 #include "DataLocation.h"
 #include "Languages.h"
 #include "MessageMonitorList.h"
+#include "Database.h"
 #include "NullSoundPlayer.h"
+#include "OpenFileLimit.h"
 #include "ServerLog.h"
+#include "ServerStats.h"
 #include "TDBConnection.h"
 #include "TServer.h"
 #include "TerminationSignals.h"
@@ -15,7 +18,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
+
+#include <SQLiteCpp/Database.h>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -38,7 +47,11 @@ int main(int argc, char *argv[])
                                        QStringLiteral("PORT"), QStringLiteral("7469"));
     const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Address to listen on (default: all)."), QStringLiteral("ADDR"));
     const QCommandLineOption noAnnounceOption(QStringLiteral("no-announce"), QStringLiteral("Do not announce the server on the local network."));
-    parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption});
+    const QCommandLineOption statsOption(QStringLiteral("stats"),
+                                         QStringLiteral("Write tick durations and database changes as JSON to FILE every few seconds, "
+                                                        "after SIGHUP (settings reloaded) and SIGUSR1 (figures reset), and at exit."),
+                                         QStringLiteral("FILE"));
+    parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption, statsOption});
     parser.process(app);
 
     bool portValid = false;
@@ -60,6 +73,9 @@ int main(int argc, char *argv[])
     }
     if (prepared.created)
         qInfo("initialised a new data directory in %s", qUtf8Printable(dataDirectory.path()));
+
+    // A socket per station: thousands of them.
+    RaiseOpenFileLimit();
 
     const SystemClock systemClock;
     TDBConnection database(dataDirectory.databaseFile());
@@ -89,10 +105,34 @@ int main(int argc, char *argv[])
     }
     qInfo("serving stations on port %u, data in %s", server.ListeningPort(), qUtf8Printable(dataDirectory.path()));
 
+    std::unique_ptr<ServerStats> stats;
+    if (parser.isSet(statsOption)) {
+        // Rows inserted, updated or deleted: what reaches the disk, whatever the statements.
+        const auto changedRows = [&database] { return database.database() ? qint64(database.database()->connection().getTotalChanges()) : 0; };
+        stats = std::make_unique<ServerStats>(server, changedRows, parser.value(statsOption));
+    }
+
     // Open sessions stay in the database and come back at the next start.
     TerminationSignals termination;
+    termination.watch(SIGHUP);
+    termination.watch(SIGUSR1);
+    QObject::connect(&termination, &TerminationSignals::signalReceived, [&](int signalNumber) {
+        if (signalNumber == SIGHUP) {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            server.RefreshSettings();
+            const std::chrono::nanoseconds duration(elapsed.nsecsElapsed());
+            qInfo("settings reloaded in %.1f ms", double(duration.count()) / 1e6);
+            if (stats)
+                stats->recordRefreshSettings(duration);
+        } else if (signalNumber == SIGUSR1 && stats) {
+            stats->reset();
+        }
+    });
     QObject::connect(&termination, &TerminationSignals::terminationRequested, [&](int signalNumber) {
         qInfo("signal %d: closing every connection", signalNumber);
+        if (stats)
+            stats->write();
         server.setActive(false);
         dataSet.setActive(false);
         QCoreApplication::quit();
