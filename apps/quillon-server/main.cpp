@@ -6,8 +6,11 @@
 #include "DataLocation.h"
 #include "Languages.h"
 #include "MessageMonitorList.h"
+#include "Database.h"
 #include "NullSoundPlayer.h"
+#include "OpenFileLimit.h"
 #include "ServerLog.h"
+#include "ServerStats.h"
 #include "TDBConnection.h"
 #include "TServer.h"
 #include "TerminationSignals.h"
@@ -15,12 +18,15 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 
-#include <sys/resource.h>
+#include <SQLiteCpp/Database.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -29,23 +35,7 @@ constexpr int AutostartEmployeeId = 1;
 // Descriptors kept free of station connections: the database and its journal, the log, the
 // listening and announcement sockets, backups, and the connections accepted in one batch after
 // the bound is reached.
-constexpr rlim_t DescriptorsKeptFree = 64;
-
-// Every station holds a descriptor: thousands of them need more than the usual soft limit of 1024.
-// Returns the limit in force.
-rlim_t RaiseOpenFileLimit()
-{
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 0;
-    if (limit.rlim_cur < limit.rlim_max) {
-        rlimit raised = limit;
-        raised.rlim_cur = limit.rlim_max;
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
-            return raised.rlim_cur;
-    }
-    return limit.rlim_cur;
-}
+constexpr long DescriptorsKeptFree = 64;
 
 // A number of seconds from an option, as milliseconds; nothing when it is not a sensible one.
 std::optional<std::chrono::milliseconds> SecondsOption(const QCommandLineParser &parser, const QCommandLineOption &option,
@@ -81,7 +71,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption frameTimeoutOption(QStringLiteral("frame-timeout"),
                                                 QStringLiteral("Seconds a station has to complete a frame it began (default 60)."),
                                                 QStringLiteral("SECONDS"));
-    parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption, helloTimeoutOption, frameTimeoutOption});
+    const QCommandLineOption statsOption(QStringLiteral("stats"),
+                                         QStringLiteral("Write tick durations and database changes as JSON to FILE every few seconds, "
+                                                        "after SIGHUP (settings reloaded) and SIGUSR1 (figures reset), and at exit."),
+                                         QStringLiteral("FILE"));
+    parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption, helloTimeoutOption, frameTimeoutOption, statsOption});
     parser.process(app);
 
     bool portValid = false;
@@ -104,7 +98,7 @@ int main(int argc, char *argv[])
     }
     limits.helloTimeout = *helloTimeout;
     limits.frameTimeout = *frameTimeout;
-    const rlim_t openFileLimit = RaiseOpenFileLimit();
+    const long openFileLimit = RaiseOpenFileLimit();
     if (openFileLimit > 0)
         limits.maxConnections = qsizetype(openFileLimit - std::min(DescriptorsKeptFree, openFileLimit / 2));
 
@@ -116,6 +110,7 @@ int main(int argc, char *argv[])
     }
     if (prepared.created)
         qInfo("initialised a new data directory in %s", qUtf8Printable(dataDirectory.path()));
+
 
     const SystemClock systemClock;
     TDBConnection database(dataDirectory.databaseFile());
@@ -147,10 +142,34 @@ int main(int argc, char *argv[])
     qInfo("serving stations on port %u, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(dataDirectory.path()),
           static_cast<long long>(limits.maxConnections));
 
+    std::unique_ptr<ServerStats> stats;
+    if (parser.isSet(statsOption)) {
+        // Rows inserted, updated or deleted: what reaches the disk, whatever the statements.
+        const auto changedRows = [&database] { return database.database() ? qint64(database.database()->connection().getTotalChanges()) : 0; };
+        stats = std::make_unique<ServerStats>(server, changedRows, parser.value(statsOption));
+    }
+
     // Open sessions stay in the database and come back at the next start.
     TerminationSignals termination;
+    termination.watch(SIGHUP);
+    termination.watch(SIGUSR1);
+    QObject::connect(&termination, &TerminationSignals::signalReceived, [&](int signalNumber) {
+        if (signalNumber == SIGHUP) {
+            QElapsedTimer elapsed;
+            elapsed.start();
+            server.RefreshSettings();
+            const std::chrono::nanoseconds duration(elapsed.nsecsElapsed());
+            qInfo("settings reloaded in %.1f ms", double(duration.count()) / 1e6);
+            if (stats)
+                stats->recordRefreshSettings(duration);
+        } else if (signalNumber == SIGUSR1 && stats) {
+            stats->reset();
+        }
+    });
     QObject::connect(&termination, &TerminationSignals::terminationRequested, [&](int signalNumber) {
         qInfo("signal %d: closing every connection", signalNumber);
+        if (stats)
+            stats->write();
         server.setActive(false);
         dataSet.setActive(false);
         QCoreApplication::quit();

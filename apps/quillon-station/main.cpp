@@ -8,6 +8,7 @@
 #include "StationIdentity.h"
 #include "StationMessageType.h"
 #include "StationSimulator.h"
+#include "SwarmCommand.h"
 #include "TerminationSignals.h"
 #include "TextUtils.h"
 
@@ -34,6 +35,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillon-station"));
+    if (QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1 && arguments.at(1) == u"swarm") {
+        arguments.removeAt(1);
+        return RunSwarm(arguments);
+    }
     QTextStream out(stdout);
     QTextStream errors(stderr);
 

@@ -37,17 +37,29 @@ TerminationSignals::TerminationSignals(QObject *parent)
     m_notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
-        if (::read(pipeEnds[1], &byte, 1) == 1)
+        if (::read(pipeEnds[1], &byte, 1) != 1)
+            return;
+        if (byte == SIGTERM || byte == SIGINT)
             emit terminationRequested(byte);
+        else
+            emit signalReceived(byte);
     });
     install(SIGTERM, handleSignal);
     install(SIGINT, handleSignal);
+}
+
+void TerminationSignals::watch(int signalNumber)
+{
+    m_watched.append(signalNumber);
+    install(signalNumber, handleSignal);
 }
 
 TerminationSignals::~TerminationSignals()
 {
     install(SIGTERM, SIG_DFL);
     install(SIGINT, SIG_DFL);
+    for (const int signalNumber : std::as_const(m_watched))
+        install(signalNumber, SIG_DFL);
     delete m_notifier;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -374,6 +374,7 @@ void TServer::Tick()
     m_lastTickDuration = std::chrono::nanoseconds(elapsed.nsecsElapsed());
     m_ticking = false;
     UpdateTickTimer();
+    emit tickFinished(m_lastTickDuration);
 }
 
 void TServer::SuspendTick()

@@ -161,6 +161,8 @@ signals:
     void newServerMessage(TClient *client, const TMessageRec &message);
     // End of a tick.
     void refresh();
+    // A tick has finished and took this long (LastTickDuration), for the server's statistics.
+    void tickFinished(std::chrono::nanoseconds duration);
     // A station asks for a bill: the cash desk opens on sales with the lines of list. The handler
     // returns when the cash desk has closed; without a handler nothing is sold and the bill stays
     // open.
