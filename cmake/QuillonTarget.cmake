@@ -15,6 +15,11 @@ function(quillon_target target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
   if(QUILLON_SANITIZER_FLAGS)
     target_compile_options(${target} PRIVATE ${QUILLON_SANITIZER_COMPILE_FLAGS})
+    # GCC's uninitialised-use analysis reports false positives on instrumented code (a QString held
+    # in a std::variant, for one); the uninstrumented build keeps the warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     target_link_options(${target} PUBLIC ${QUILLON_SANITIZER_FLAGS})
   endif()
 endfunction()
