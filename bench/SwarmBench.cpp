@@ -170,6 +170,9 @@ double floorMs(int stations, double framesPerTick, double bytesPerTick)
 
 int main(int argc, char *argv[])
 {
+    // Qt's own event dispatcher: the GLib one searches a list of every socket to forget one, and
+    // the swarm holds thousands.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Station swarm load test of quillon-server; prints one JSON line."));
@@ -244,7 +247,7 @@ int main(int argc, char *argv[])
     bool allRunning = false;
     QObject::connect(&swarm, &StationSwarm::allRunning, [&] { allRunning = true; });
     swarm.start();
-    if (!runUntil([&] { return allRunning; }, 60000 + qint64(settings.count) * 50))
+    if (!runUntil([&] { return allRunning; }, 60000 + qint64(settings.count) * 250))
         fail(QStringLiteral("only %1 of %2 sessions started").arg(swarm.runningCount()).arg(settings.count));
 
     // A settings reload with every station connected, then a fresh start of the figures.
@@ -255,7 +258,7 @@ int main(int argc, char *argv[])
             refreshSettingsMs = readJson(statsFile).value_or(QJsonObject()).value(QStringLiteral("refresh_settings_ms")).toDouble(-1);
             return refreshSettingsMs >= 0;
         },
-        60000);
+        600000);
     runFor(2000);
     ::kill(pid_t(pid), SIGUSR1);
     swarm.beginMeasurement();

@@ -19,7 +19,7 @@ TKorvaneDocument TkxDataSet::NewConfigurationDocument() const
 bool TkxDataSet::LoadDocumentOf(const char *sql, int key, TKorvaneDocument &document)
 {
     return Sql::firstRow(db(), sql, {key}, [&](const SQLite::Statement &row) {
-        document.LoadFromFile(QDir(m_profileFolder).filePath(Sql::text(row.getColumn(0))));
+        m_documents.load(QDir(m_profileFolder).filePath(Sql::text(row.getColumn(0))), document);
     });
 }
 

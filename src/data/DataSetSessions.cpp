@@ -76,7 +76,8 @@ void TkxDataSet::UpdateSession(const TSessionItem &Item)
 {
     Write("UpdateSession", [&](SQLite::Database &database) {
         const TDateTime endTime = alignedEndTime(Item.StartTime(), Item.EndTime());
-        Sql::updateIfChanged(database, "Sessions", sessionFields(Item, endTime, Sql::Match::ToTheSecond), "SessionID", Item.Id());
+        Sql::updateIfChanged(database, writtenRows(), "Sessions", sessionFields(Item, endTime, Sql::Match::ToTheSecond), "SessionID",
+                            Item.Id());
     });
 }
 

@@ -94,7 +94,7 @@ int TkxDataSet::FindUserId(const QString &UserName)
 void TkxDataSet::UpdateUser(const TUserItem &Item)
 {
     Write("UpdateUser", [&](SQLite::Database &database) {
-        Sql::updateIfChanged(database, "UserAccounts", userFields(Item, LoginTimes::Write), "UserID", Item.Id());
+        Sql::updateIfChanged(database, writtenRows(), "UserAccounts", userFields(Item, LoginTimes::Write), "UserID", Item.Id());
     });
 }
 

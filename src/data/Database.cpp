@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Schema.h"
+#include "WrittenRows.h"
 #include "SqlFunctions.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@ void createOwnerOnly(const QString &filePath)
 
 Database::Database(std::unique_ptr<SQLite::Database> connection, const QString &filePath)
     : m_connection(std::move(connection))
+    , m_writtenRows(std::make_unique<WrittenRows>(m_connection->getHandle()))
     , m_filePath(filePath)
 {
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class WrittenRows;
+
 namespace SQLite {
 class Database;
 }
@@ -25,6 +27,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     SQLite::Database &connection() { return *m_connection; }
+    // What this connection last wrote into the rows it writes again and again.
+    WrittenRows &writtenRows() { return *m_writtenRows; }
     QString filePath() const { return m_filePath; }
 
 private:
@@ -32,5 +36,6 @@ private:
     static std::unique_ptr<Database> prepare(std::unique_ptr<SQLite::Database> connection, const QString &filePath);
 
     std::unique_ptr<SQLite::Database> m_connection;
+    std::unique_ptr<WrittenRows> m_writtenRows;
     QString m_filePath;
 };

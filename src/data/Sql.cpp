@@ -1,5 +1,7 @@
 #include "Sql.h"
 
+#include "WrittenRows.h"
+
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
 
@@ -113,12 +115,12 @@ std::optional<qint64> updateOrInsert(SQLite::Database &database, const char *tab
     return insert(database, table, fields);
 }
 
-void updateIfChanged(SQLite::Database &database, const char *table, const Fields &fields, const char *keyColumn, const Value &key)
+bool updateIfChanged(SQLite::Database &database, const char *table, const Fields &fields, const char *keyColumn, const Value &key)
 {
     SQLite::Statement stored(database, std::string("SELECT ") + columnList(fields, ", ", "") + " FROM " + table + " WHERE " + keyColumn + " = ?");
     key.bindTo(stored, 1);
     if (!stored.executeStep())
-        return;
+        return false;
     bool differs = false;
     for (int i = 0; !differs && i < int(fields.size()); ++i)
         differs = !matches(fields[std::size_t(i)], stored.getColumn(i));
@@ -126,6 +128,18 @@ void updateIfChanged(SQLite::Database &database, const char *table, const Fields
     stored.reset();
     if (differs)
         update(database, table, fields, keyColumn, key);
+    return true;
+}
+
+void updateIfChanged(SQLite::Database &database, WrittenRows &rows, const char *table, const Fields &fields, const char *keyColumn, qint64 key)
+{
+    const std::optional<bool> holds = rows.holds(table, key, fields);
+    if (holds == true)
+        return;
+    // A row remembered holds what was remembered: it need not be read to know that it differs.
+    const bool exists = holds ? update(database, table, fields, keyColumn, Value(key)) > 0 : updateIfChanged(database, table, fields, keyColumn, Value(key));
+    if (exists)
+        rows.remember(table, key, fields);
 }
 
 QString text(const SQLite::Column &column)

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+class WrittenRows;
+
 namespace SQLite {
 class Column;
 class Database;
@@ -102,9 +104,12 @@ int update(SQLite::Database &database, const char *table, const Fields &fields, 
 std::optional<qint64> updateOrInsert(SQLite::Database &database, const char *table, const Fields &fields, const char *keyColumn, const Value &key);
 
 // Compare-before-write: reads the row, compares it with the fields in their order and writes all of
-// them at the first difference; a missing row is left missing. A stored NULL matches the empty
-// value of its kind (0, 0.0, "").
-void updateIfChanged(SQLite::Database &database, const char *table, const Fields &fields, const char *keyColumn, const Value &key);
+// them at the first difference; a missing row is left missing (false). A stored NULL matches the
+// empty value of its kind (0, 0.0, "").
+bool updateIfChanged(SQLite::Database &database, const char *table, const Fields &fields, const char *keyColumn, const Value &key);
+// The same for a row known by its rowid (keyColumn is the INTEGER PRIMARY KEY), without reading
+// it when rows knows what it holds.
+void updateIfChanged(SQLite::Database &database, WrittenRows &rows, const char *table, const Fields &fields, const char *keyColumn, qint64 key);
 
 // Column readers. A NULL reads as the empty value of its kind: 0, false, "", the unset time 0.
 QString text(const SQLite::Column &column);

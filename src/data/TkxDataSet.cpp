@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "SqlSavepoint.h"
 #include "TDBConnection.h"
+#include "WrittenRows.h"
 
 #include <QtDebug>
 
@@ -69,6 +70,11 @@ SQLite::Database &TkxDataSet::db() const
     return m_connection->database()->connection();
 }
 
+WrittenRows &TkxDataSet::writtenRows() const
+{
+    return m_connection->database()->writtenRows();
+}
+
 bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::Database &)> &body)
 {
     if (!IsConnected())
@@ -80,6 +86,8 @@ bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::D
         write.release();
         return true;
     } catch (const std::exception &error) {
+        // Its savepoint undid what it wrote, which may be rows remembered as written.
+        writtenRows().clear();
         qWarning() << "Database write" << operation << "failed:" << error.what();
     }
     return false;
@@ -104,6 +112,7 @@ bool TkxDataSet::CommitBatch()
     } catch (const std::exception &error) {
         qWarning() << "Committing a batch of writes failed, every write of it is undone:" << error.what();
         SqlSavepoint::undo(db(), BatchSavepoint);
+        writtenRows().clear();
     }
     return false;
 }

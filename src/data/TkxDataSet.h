@@ -3,6 +3,7 @@
 #include "Currency.h"
 #include "DataRecords.h"
 #include "DateTime.h"
+#include "DocumentFileCache.h"
 #include "Enums.h"
 #include "TClientItem.h"
 #include "TDBConnection.h"
@@ -23,6 +24,7 @@ class TSessionItem;
 class TSessionPricing;
 class TTallyra;
 class TUserItem;
+class WrittenRows;
 
 namespace SQLite {
 class Database;
@@ -69,7 +71,11 @@ public:
     // The document a configuration falls back to when its file cannot be read; empty stands for
     // the shipped default document.
     QStringList DefaultXML() const { return m_defaultXML; }
-    void setDefaultXML(const QStringList &value) { m_defaultXML = value; }
+    void setDefaultXML(const QStringList &value)
+    {
+        m_defaultXML = value;
+        m_documents.clear();
+    }
 
     bool IsConnected() const;
 
@@ -216,6 +222,7 @@ protected:
     virtual void DoAfterDBConnect();
 
     SQLite::Database &db() const;
+    WrittenRows &writtenRows() const;
     const Clock &clock() const { return m_clock; }
     // Runs a write: nothing while not connected; all of its statements or none of them (it runs in
     // a savepoint of its own, inside the open WriteBatch if there is one); its errors are logged
@@ -244,9 +251,12 @@ private:
     bool m_active = false;
     int m_batchDepth = 0;
     bool m_batchOpen = false;
+    // WriteBatch::whenStored of the batches in progress, run when the outermost ends.
+    std::vector<std::function<void(bool)>> m_whenStored;
     int m_adminId = 0;
     QString m_profileFolder;
     QStringList m_defaultXML;
+    DocumentFileCache m_documents;
     TProductList m_products;
     TFlatPricingList m_flatRates;
 };

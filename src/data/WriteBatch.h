@@ -2,6 +2,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <vector>
+
 class TkxDataSet;
 
 // Groups the writes of one step (a station's message, a station's tick) into one transaction: a
@@ -23,8 +26,15 @@ public:
     // the batch was undone. Later calls return the first result.
     bool commit();
 
+    // Runs once the outermost batch has ended (at once when this one has), with whether its commit
+    // stored the writes (true without a data set): the confirmations of an inner step wait for the
+    // transaction that really reaches the disk.
+    void whenStored(std::function<void(bool stored)> action);
+
 private:
     QPointer<TkxDataSet> m_dataSet;
     bool m_ended = false;
     bool m_committed = true;
+    // Without a data set there is no outer batch to hand the actions to.
+    std::vector<std::function<void(bool)>> m_whenStored;
 };

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <chrono>
 
 TkxConnectionItem::TkxConnectionItem(const ConnectionLimits &limits, QObject *parent)
     : QObject(parent)
@@ -15,8 +16,7 @@ TkxConnectionItem::TkxConnectionItem(const ConnectionLimits &limits, QObject *pa
     m_nextTurn.setInterval(0);
     connect(&m_nextTurn, &QTimer::timeout, this, &TkxConnectionItem::read);
     m_frameTimer.setSingleShot(true);
-    m_frameTimer.setInterval(limits.frameTimeout);
-    connect(&m_frameTimer, &QTimer::timeout, this, [this] { drop(ConnectionDrop::FrameTimeout); });
+    connect(&m_frameTimer, &QTimer::timeout, this, &TkxConnectionItem::frameTimerFired);
 }
 
 TkxConnectionItem::~TkxConnectionItem()
@@ -57,6 +57,7 @@ void TkxConnectionItem::reset()
     m_framesLeft = false;
     m_nextTurn.stop();
     m_frameTimer.stop();
+    m_frameDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
 void TkxConnectionItem::drop(ConnectionDrop reason)
@@ -150,21 +151,69 @@ int TkxConnectionItem::frameBudget()
 
 void TkxConnectionItem::updateFrameTimer(bool frameCompleted)
 {
-    if (frameCompleted || m_assembler.bufferedBytes() == 0)
-        m_frameTimer.stop();
-    if (m_assembler.bufferedBytes() > 0 && !m_frameTimer.isActive())
-        m_frameTimer.start();
+    // Only the deadline moves: stopping and starting a timer for every frame searches the
+    // thread's timers, thousands of them on a busy server. A timer that fires early looks again.
+    if (m_assembler.bufferedBytes() == 0) {
+        m_frameDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
+        return;
+    }
+    if (frameCompleted || m_frameDeadline.isForever())
+        m_frameDeadline.setRemainingTime(m_limits.frameTimeout);
+    if (!m_frameTimer.isActive())
+        armFrameTimer();
+}
+
+void TkxConnectionItem::armFrameTimer()
+{
+    m_frameTimer.start(std::chrono::ceil<std::chrono::milliseconds>(m_frameDeadline.remainingTimeAsDuration()));
+}
+
+void TkxConnectionItem::frameTimerFired()
+{
+    if (m_frameDeadline.isForever())
+        return;
+    if (m_frameDeadline.hasExpired())
+        drop(ConnectionDrop::FrameTimeout);
+    else
+        armFrameTimer();
 }
 
 void TkxConnectionItem::send(QByteArrayView payload)
 {
     if (!isConnected())
         return;
-    if (m_socket->bytesToWrite() > (m_admitted ? m_limits.maxUnsentBytes : m_limits.unadmittedMaxUnsentBytes)) {
+    if (m_socket->bytesToWrite() + m_batch.size() > (m_admitted ? m_limits.maxUnsentBytes : m_limits.unadmittedMaxUnsentBytes)) {
         drop(ConnectionDrop::UnreadOutput);
         return;
     }
-    m_socket->write(FrameAssembler::frame(payload));
+    if (m_batches > 0)
+        FrameAssembler::appendFrame(m_batch, payload);
+    else
+        m_socket->write(FrameAssembler::frame(payload));
+}
+
+TkxConnectionItem::Batch::Batch(TkxConnectionItem *item)
+    : m_item(item)
+{
+    if (m_item)
+        ++m_item->m_batches;
+}
+
+TkxConnectionItem::Batch::~Batch()
+{
+    if (m_item && --m_item->m_batches == 0)
+        m_item->sendBatch();
+}
+
+void TkxConnectionItem::sendBatch()
+{
+    if (!m_batch.isEmpty() && isConnected()) {
+        m_socket->write(m_batch);
+        // Handed to the network now, while the batch is at hand, not on a later pass of the event loop.
+        m_socket->flush();
+    }
+    // The buffer keeps its capacity for the next batch.
+    m_batch.resize(0);
 }
 
 void TkxConnectionItem::close()

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -41,8 +42,23 @@ public:
     // the rest follow in later turns.
     void read();
     // Wraps the payload into a frame and queues it on the socket; nothing when not connected. A
-    // peer that leaves too much unread is dropped instead.
+    // peer that leaves too much unread is dropped instead. While a Batch lasts the frame waits for
+    // the batch's end.
     void send(QByteArrayView payload);
+
+    // The frames sent while it lasts leave together in one write, handed to the network when it
+    // ends: a station's messages of one tick cost one system call, not one per message.
+    class Batch final
+    {
+    public:
+        explicit Batch(TkxConnectionItem *item);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        QPointer<TkxConnectionItem> m_item;
+    };
     // Closes the connection; reading and sending stop. The socket's disconnect notification still
     // reaches the server socket, which hands the item to its receiver.
     void close();
@@ -82,8 +98,12 @@ private:
     // How many frames this turn may handle: the frames of a turn, less what the rate window has
     // left.
     int frameBudget();
-    // The frame timeout runs while bytes are buffered, restarted by every frame that completes.
+    // The frame deadline runs while bytes are buffered, restarted by every frame that completes;
+    // the frame timer fires at the deadline or earlier, and then looks at it.
     void updateFrameTimer(bool frameCompleted);
+    void armFrameTimer();
+    void frameTimerFired();
+    void sendBatch();
 
     bool m_reading = false;
     bool m_pendingRead = false;
@@ -104,6 +124,9 @@ private:
     QElapsedTimer m_rateWindow;
     int m_framesInRateWindow = 0;
     QTimer m_frameTimer;
+    QDeadlineTimer m_frameDeadline{QDeadlineTimer::Forever};
+    int m_batches = 0;
+    QByteArray m_batch;
     // Expires with the item, so that reading can tell whether a handler destroyed it.
     std::shared_ptr<void> m_alive = std::make_shared<char>();
 };

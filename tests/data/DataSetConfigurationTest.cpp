@@ -3,7 +3,10 @@
 
 #include "QtPrinters.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -87,6 +90,32 @@ TEST_F(DataSetConfiguration, AStationGetsItsProfileWithItsPrepaidTariffAndTheSer
     QString unchanged = QStringLiteral("unchanged");
     dataSet.GetClientConfiguration(2, unchanged);
     EXPECT_EQ(unchanged, QStringLiteral("unchanged"));
+}
+
+TEST_F(DataSetConfiguration, ATariffFileIsReadAgainOnceItChanges)
+{
+    dataSet.setDefaultXML(tariffDocument(true, Currency::fromUnits(9)).XML());
+    addTariff("tariff.xml", tariffDocument(true, Currency::fromUnits(1)));
+    const QString path = profiles.filePath(QStringLiteral("tariff.xml"));
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        Currency minPrice;
+    };
+    const Step steps[] = {
+        {"first read", [] {}, Currency::fromUnits(1)},
+        {"read again unchanged", [] {}, Currency::fromUnits(1)},
+        {"replaced", [&] { ASSERT_TRUE(tariffDocument(true, Currency::fromUnits(2)).SaveToFile(path)); }, Currency::fromUnits(2)},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, Currency::fromUnits(9)},
+        {"back", [&] { ASSERT_TRUE(tariffDocument(true, Currency::fromUnits(3)).SaveToFile(path)); }, Currency::fromUnits(3)},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        TSessionPricing pricing;
+        dataSet.LoadSessionPricing(1, pricing);
+        EXPECT_EQ(pricing.MinPrice(), step.minPrice) << step.what;
+    }
 }
 
 } // namespace

@@ -125,4 +125,35 @@ TEST_F(LoopbackConnection, APeerThatLeavesIsReportedOnce)
     EXPECT_TRUE(received.isEmpty());
 }
 
+TEST_F(LoopbackConnection, FramesOfABatchLeaveTogetherWhenItEnds)
+{
+    TkxConnectionItem *item = server.connections().constFirst();
+    {
+        const TkxConnectionItem::Batch batch(item);
+        {
+            const TkxConnectionItem::Batch nested(item);
+            item->send("\x00\x01");
+        }
+        item->send("\x03\x00");
+        item->send("\x1C");
+        EXPECT_EQ(item->socket()->bytesToWrite(), 0);
+        QTest::qWait(50);
+        EXPECT_EQ(client.bytesAvailable(), 0);
+    }
+    const QByteArray expected = FrameAssembler::frame("\x00\x01") + FrameAssembler::frame("\x03\x00") + FrameAssembler::frame("\x1C");
+    ASSERT_TRUE(QTest::qWaitFor([this, &expected] { return client.bytesAvailable() >= expected.size(); }, WaitMs));
+    EXPECT_EQ(client.readAll(), expected);
+
+    // The connection may close, and its item go, before the batch ends: nothing more is sent.
+    const QPointer<TkxConnectionItem> watched(item);
+    {
+        const TkxConnectionItem::Batch batch(item);
+        item->send("\x1C");
+        item->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return disconnects == 1; }, WaitMs));
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(client.readAll(), QByteArray());
+}
+
 } // namespace

@@ -26,6 +26,8 @@ public:
         , m_socket(stationSocket)
     {
         sqlite3_commit_hook(m_handle, &CommitProbe::onCommit, this);
+        // An answer may have left the socket's buffer already (a station's frames are flushed at once).
+        QObject::connect(&m_socket, &QTcpSocket::bytesWritten, &m_written, [this] { m_sent = true; });
     }
     ~CommitProbe() { sqlite3_commit_hook(m_handle, nullptr, nullptr); }
     CommitProbe(const CommitProbe &) = delete;
@@ -39,12 +41,15 @@ private:
     {
         auto &probe = *static_cast<CommitProbe *>(self);
         ++probe.commits;
-        probe.answeredBeforeCommit = probe.answeredBeforeCommit || probe.m_socket.bytesToWrite() > 0;
+        probe.answeredBeforeCommit = probe.answeredBeforeCommit || probe.m_sent || probe.m_socket.bytesToWrite() > 0;
         return 0; // let the commit go ahead
     }
 
     sqlite3 *m_handle;
     QTcpSocket &m_socket;
+    // Ends the connection to bytesWritten with the probe.
+    QObject m_written;
+    bool m_sent = false;
 };
 
 struct BookingCase
@@ -129,6 +134,32 @@ TEST_F(ServerFixture, ATickStoresASessionAndTheCreditItTookFromItsAccountInOneTr
     EXPECT_FALSE(probe.answeredBeforeCommit);
     EXPECT_EQ(userCredit(userId), money(3));
     EXPECT_EQ(value("SELECT LastCredit FROM Sessions WHERE AccountID = ?", userId), raw(money(3)));
+}
+
+TEST_F(ServerFixture, TheStationsTicksAreOneTransactionAndEveryStationHearsOfItAfterTheCommit)
+{
+    const int ann = addUser(QStringLiteral("ann"), money(5));
+    const int bob = addUser(QStringLiteral("bob"), money(5));
+    auto first = admit();
+    auto second = admit();
+    first->loginUser(QStringLiteral("ann"), password());
+    ASSERT_TRUE(first->nextOf(smSessionSales));
+    second->loginUser(QStringLiteral("bob"), password());
+    ASSERT_TRUE(second->nextOf(smSessionSales));
+
+    // Both sessions begin their second hour: the tick after the clock moved takes from both
+    // accounts.
+    clock.advanceMinutes(61);
+    tick(*first);
+    ASSERT_TRUE(second->nextOf(smTick));
+    const CommitProbe firstProbe(db(), *clientOf(*first).Connection()->socket());
+    server.Tick();
+    EXPECT_EQ(firstProbe.commits, 1);
+    EXPECT_FALSE(firstProbe.answeredBeforeCommit);
+    ASSERT_TRUE(first->nextOf(smTick));
+    ASSERT_TRUE(second->nextOf(smTick));
+    EXPECT_EQ(userCredit(ann), money(3));
+    EXPECT_EQ(userCredit(bob), money(3));
 }
 
 } // namespace

@@ -27,7 +27,6 @@ TClient::TClient(const Clock &clock, QObject *parent)
     , m_prePricing(&clock)
 {
     m_watchdog.setSingleShot(true);
-    m_watchdog.setInterval(DefaultWatchdogInterval);
     connect(&m_watchdog, &QTimer::timeout, this, &TClient::WatchdogFired);
 }
 
@@ -213,17 +212,28 @@ TClient::StationStep::StationStep(TClient &client)
 
 TClient::StationStep::~StationStep()
 {
-    const bool committed = m_batch.commit();
-    if (!m_holdsAnswers)
-        return;
-    m_client.m_answersHeld = false;
-    const QList<QByteArray> answers = std::exchange(m_client.m_heldAnswers, {});
-    if (!committed) {
-        qWarning("station %d: its data could not be stored; its answers are not sent", m_client.m_item.Id());
+    if (m_holdsAnswers) {
+        m_client.m_answersHeld = false;
+        if (!m_client.m_heldAnswers.isEmpty()) {
+            // Inside a longer batch (the server's tick) the answers wait for its commit.
+            m_batch.whenStored([client = QPointer<TClient>(&m_client), answers = std::exchange(m_client.m_heldAnswers, {})](bool stored) {
+                if (client)
+                    client->SendStored(answers, stored);
+            });
+        }
+    }
+    m_batch.commit();
+}
+
+void TClient::SendStored(const QList<QByteArray> &Answers, bool Stored)
+{
+    if (!Stored) {
+        qWarning("station %d: its data could not be stored; its answers are not sent", m_item.Id());
         return;
     }
-    for (const QByteArray &answer : answers)
-        m_client.Send(answer);
+    const TkxConnectionItem::Batch frames(m_connection);
+    for (const QByteArray &answer : Answers)
+        Send(answer);
 }
 
 void TClient::ProcessMessage(const QByteArray &Payload)
@@ -265,12 +275,30 @@ void TClient::Tick()
 void TClient::RestartWatchdog()
 {
     m_watchdog.stop();
-    if (Connected())
-        m_watchdog.start();
+    if (Connected()) {
+        m_sinceKeepAlive.start();
+        m_watchdog.start(m_watchdogInterval);
+    }
+}
+
+void TClient::KeepAlive()
+{
+    // Stopping a timer searches every timer of the thread, thousands on a busy server, and every
+    // station keeps alive every second: a running watchdog only notes the time, and looks at it
+    // when it fires.
+    if (m_watchdog.isActive())
+        m_sinceKeepAlive.start();
+    else
+        RestartWatchdog();
 }
 
 void TClient::WatchdogFired()
 {
+    const qint64 remaining = m_watchdogInterval - m_sinceKeepAlive.elapsed();
+    if (remaining > 0 && Connected()) {
+        m_watchdog.start(int(remaining));
+        return;
+    }
     if (m_connection)
         DropConnection();
     RestartWatchdog();
@@ -280,6 +308,8 @@ void TClient::WatchdogFired()
 
 void TClient::Reload()
 {
+    // Within a settings reload what the station is sent waits for the reload's commit.
+    const StationStep step(*this);
     m_configuration.clear();
     m_prePricing.Clear();
     try {

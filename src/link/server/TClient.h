@@ -14,6 +14,7 @@
 #include "WriteBatch.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -90,8 +91,8 @@ public:
     // Items booked at this station without a session.
     TSales &CashSales() { return m_cashSales; }
 
-    int WatchdogInterval() const { return m_watchdog.interval(); }
-    void setWatchdogInterval(int msecs) { m_watchdog.setInterval(msecs); }
+    int WatchdogInterval() const { return m_watchdogInterval; }
+    void setWatchdogInterval(int msecs) { m_watchdogInterval = msecs; }
     // The watchdog runs from the first keep-alive on, while the station is connected.
     bool WatchdogActive() const { return m_watchdog.isActive(); }
 
@@ -243,6 +244,9 @@ private:
         bool m_holdsAnswers;
     };
 
+    // Sends the answers of a step once its commit is known, in one write; none when it failed.
+    void SendStored(const QList<QByteArray> &Answers, bool Stored);
+
     // --- Sessions ---
     void StartSessionObject(std::unique_ptr<TSession> Session);
     // Detaches the running session, raises the end events and releases the object.
@@ -253,6 +257,8 @@ private:
     bool HasDatabase() const;
     TDateTime Now() const;
     void RestartWatchdog();
+    // A keep-alive arrived: the watchdog starts again from now.
+    void KeepAlive();
     void WatchdogFired();
     // Drops the connection at once: a station that stopped answering or reading gets no farewell.
     void DropConnection();
@@ -296,6 +302,8 @@ private:
     TServer *m_server = nullptr;
     QPointer<TkxDataSet> m_dataSet;
     QTimer m_watchdog;
+    int m_watchdogInterval = DefaultWatchdogInterval;
+    QElapsedTimer m_sinceKeepAlive;
     TSales m_cashSales;
     TAccountSales m_accountSales;
     TClientItem m_item;

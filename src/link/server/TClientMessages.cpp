@@ -65,7 +65,7 @@ void TClient::HandleMessage(const QByteArray &Payload)
         }
         return;
     case smTick:
-        RestartWatchdog();
+        KeepAlive();
         return;
     case smSellTicket:
         if (const std::optional<Currency> value = ServerMessages::readSellTicket(Payload))

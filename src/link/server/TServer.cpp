@@ -11,6 +11,7 @@
 #include "TkxConnectionItem.h"
 #include "TkxDataSet.h"
 #include "TkxServerSocket.h"
+#include "WriteBatch.h"
 
 #include <QElapsedTimer>
 #include <QtDebug>
@@ -230,6 +231,8 @@ void TServer::RefreshSettings()
         return;
     }
     m_settings = settings;
+    // Every station's session reloads its account and may store it again: one commit for all.
+    const WriteBatch batch(m_dataSet);
     for (TClient *client : std::as_const(m_clients))
         client->Reload();
 }
@@ -260,6 +263,7 @@ void TServer::ConnectionClosed(TkxConnectionItem *Connection)
 {
     if (TClient *client = FindClient(Connection))
         client->Attach(nullptr);
+    m_clientByConnection.remove(Connection);
     Connection->deleteLater();
 }
 
@@ -359,11 +363,16 @@ void TServer::Tick()
     QElapsedTimer elapsed;
     elapsed.start();
 
-    // A station may be removed by a handler while the tick runs.
-    const QList<QPointer<TClient>> clients(m_clients.cbegin(), m_clients.cend());
-    for (const QPointer<TClient> &client : clients) {
-        if (client)
-            client->Tick();
+    {
+        // Every commit waits for the disk: the stations' ticks are one transaction, and what each
+        // station is told waits for it (TClient::StationStep).
+        const WriteBatch batch(m_dataSet);
+        // A station may be removed by a handler while the tick runs.
+        const QList<QPointer<TClient>> clients(m_clients.cbegin(), m_clients.cend());
+        for (const QPointer<TClient> &client : clients) {
+            if (client)
+                client->Tick();
+        }
     }
     try {
         emit refresh();
@@ -417,9 +426,13 @@ void TServer::SwapSession(TClient &Source, TClient &Target)
 
 TClient *TServer::FindClient(const TkxConnectionItem *Connection) const
 {
+    if (TClient *known = m_clientByConnection.value(Connection); known && known->Connection() == Connection)
+        return known;
     for (TClient *client : m_clients) {
-        if (client->Connection() == Connection)
+        if (client->Connection() == Connection) {
+            m_clientByConnection.insert(Connection, client);
             return client;
+        }
     }
     return nullptr;
 }

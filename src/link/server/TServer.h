@@ -7,6 +7,7 @@
 #include "SessionServer.h"
 #include "TkxConnectionItem.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -208,4 +209,7 @@ private:
     int m_watchdogInterval;
     TServerSettingRec m_settings;
     QList<TClient *> m_clients; // owned
+    // Which station each connection was last found bound to: every message asks, and thousands of
+    // stations are too many to search each time. Checked against the station before use.
+    mutable QHash<const TkxConnectionItem *, QPointer<TClient>> m_clientByConnection;
 };

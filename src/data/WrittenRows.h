@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Sql.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+
+// What this connection last wrote into (or found in) rows it writes again and again, so that a
+// compare-before-write need not read the row when nothing has changed: a running session's row and
+// its account are compared every second and differ about once a minute.
+//
+// A row is forgotten as soon as any statement on the connection inserts, updates or deletes it
+// (SQLite's update hook), so what is remembered is what the row holds. Rows are known by their
+// rowid: the key column must be the table's INTEGER PRIMARY KEY. Changes made through other
+// connections are not seen: the rows remembered are those the server alone writes (running
+// sessions and the accounts logged in on them). An undo is not reported row by row: whoever rolls
+// back calls clear(), and a rolled back transaction clears by itself (SQLite's rollback hook).
+class WrittenRows final
+{
+public:
+    // Watches the connection's changes for as long as this object lives.
+    explicit WrittenRows(sqlite3 *connection);
+    ~WrittenRows();
+    WrittenRows(const WrittenRows &) = delete;
+    WrittenRows &operator=(const WrittenRows &) = delete;
+
+    // Whether every field matches what the row holds (times with Match::ToTheSecond to the
+    // second); nothing when the row is not remembered.
+    std::optional<bool> holds(const char *table, qint64 rowId, const Sql::Fields &fields) const;
+    // The row now holds the fields.
+    void remember(const char *table, qint64 rowId, const Sql::Fields &fields);
+    void forget(const QString &table, qint64 rowId);
+    void clear() { m_rows.clear(); }
+
+private:
+    using RowKey = std::pair<QString, qint64>;
+
+    sqlite3 *m_connection;
+    QHash<RowKey, Sql::Fields> m_rows;
+};
