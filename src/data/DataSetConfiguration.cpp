@@ -46,17 +46,45 @@ void TkxDataSet::LoadTallyra(int PricingID, TTallyra &Target)
     pricing.setBillable(pricing.Billable() && Target.Enabled());
 }
 
-void TkxDataSet::BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName)
+TkxDataSet::ConfigurationReuse::ConfigurationReuse(TkxDataSet &dataSet)
+    : m_dataSet(dataSet)
 {
-    if (!IsConnected())
-        return;
+    ++m_dataSet.m_configurationReuses;
+}
+
+TkxDataSet::ConfigurationReuse::~ConfigurationReuse()
+{
+    if (--m_dataSet.m_configurationReuses == 0)
+        m_dataSet.m_reusedConfigurations.clear();
+}
+
+void TkxDataSet::CompleteConfiguration(TKorvane &)
+{
+}
+
+TKorvaneDocument::TextForAnyClient TkxDataSet::ConfigurationText(int ProfileID, int PricingID, bool Active)
+{
+    const auto key = std::make_tuple(ProfileID, PricingID, Active);
+    if (m_configurationReuses > 0) {
+        if (const auto reused = m_reusedConfigurations.find(key); reused != m_reusedConfigurations.end())
+            return reused->second;
+    }
     TKorvaneDocument document = NewConfigurationDocument();
     LoadDocumentOf("SELECT XML FROM ProfileGrps WHERE ProfileID = ?", ProfileID, document);
     TKorvane &configuration = document.Korvane();
-    configuration.setClientName(ClientName);
     configuration.setActive(Active);
     LoadTallyra(PricingID, configuration.Tallyra());
-    XmlText = document.XMLText();
+    CompleteConfiguration(configuration);
+    TKorvaneDocument::TextForAnyClient text = document.XMLTextForAnyClient();
+    if (m_configurationReuses > 0)
+        m_reusedConfigurations.emplace(key, text);
+    return text;
+}
+
+void TkxDataSet::BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName)
+{
+    if (IsConnected())
+        XmlText = ConfigurationText(ProfileID, PricingID, Active).withClientName(ClientName);
 }
 
 void TkxDataSet::GetClientConfiguration(int ClientID, QString &XmlText)

@@ -7,6 +7,7 @@
 #include "Enums.h"
 #include "TClientItem.h"
 #include "TDBConnection.h"
+#include "TKorvaneDocument.h"
 #include "TSaleItem.h"
 
 #include <QObject>
@@ -15,11 +16,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <tuple>
 
 class Clock;
 class TCodeItem;
 class TEmployeeItem;
-class TKorvaneDocument;
 class TSessionItem;
 class TSessionPricing;
 class TTallyra;
@@ -97,6 +99,21 @@ public:
     // BuildConfiguration for the station's row, with its prepaid tariff; XmlText unchanged without
     // a row.
     virtual void GetClientConfiguration(int ClientID, QString &XmlText);
+
+    // While one is alive, BuildConfiguration writes each document once per profile, tariff and
+    // active flag and sets every station's name into it: for passes over all stations, during
+    // which no profile, tariff or setting changes.
+    class ConfigurationReuse final
+    {
+    public:
+        explicit ConfigurationReuse(TkxDataSet &dataSet);
+        ~ConfigurationReuse();
+        ConfigurationReuse(const ConfigurationReuse &) = delete;
+        ConfigurationReuse &operator=(const ConfigurationReuse &) = delete;
+
+    private:
+        TkxDataSet &m_dataSet;
+    };
 
     // Stations.
     void LoadClients(TClientItems &Items);
@@ -220,6 +237,8 @@ signals:
 protected:
     // After every connect: raises afterDBConnect, then fills the caches.
     virtual void DoAfterDBConnect();
+    // Adds what the stations of this data set receive beyond profile and tariff; nothing here.
+    virtual void CompleteConfiguration(TKorvane &Configuration);
 
     SQLite::Database &db() const;
     WrittenRows &writtenRows() const;
@@ -241,6 +260,7 @@ private:
     // Loads the document file named in the XML column of the statement's first row; false without
     // a row.
     bool LoadDocumentOf(const char *sql, int key, TKorvaneDocument &document);
+    TKorvaneDocument::TextForAnyClient ConfigurationText(int ProfileID, int PricingID, bool Active);
     void LoadStatement(const char *condition, int first, int second, TSaleList &List);
     void LoadOrderLines(const char *sql, int id, TSaleList &List);
 
@@ -257,6 +277,8 @@ private:
     QString m_profileFolder;
     QStringList m_defaultXML;
     DocumentFileCache m_documents;
+    int m_configurationReuses = 0;
+    std::map<std::tuple<int, int, bool>, TKorvaneDocument::TextForAnyClient> m_reusedConfigurations;
     TProductList m_products;
     TFlatPricingList m_flatRates;
 };

@@ -11,5 +11,6 @@ class TkxServerDataSet final : public TkxDataSet
 public:
     using TkxDataSet::TkxDataSet;
 
-    void BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName) override;
+protected:
+    void CompleteConfiguration(TKorvane &Configuration) override;
 };

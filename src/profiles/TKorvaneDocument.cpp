@@ -29,6 +29,26 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+// Every line ends in CR LF: the writer's own lines do, and a line feed inside a text value gets its
+// CR here (a CR of a value is written as a character reference, so every bare CR is the writer's).
+QString withCrLf(QString text)
+{
+    const auto bareLineFeed = [&text](qsizetype i) { return text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'); };
+    qsizetype bareLineFeeds = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bareLineFeeds += bareLineFeed(i) ? 1 : 0;
+    if (bareLineFeeds == 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + bareLineFeeds);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (bareLineFeed(i))
+            out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
 QString writeDocument(const TKorvane &korvane, const QLocale &locale)
 {
     XmlElement root(RootName);
@@ -100,10 +120,28 @@ bool TKorvaneDocument::setXML(const QStringList &lines)
 
 QString TKorvaneDocument::XMLText() const
 {
-    QString text;
-    for (const QString &line : XML())
-        text += line + QStringLiteral("\r\n");
-    return text;
+    return withCrLf(writeDocument(m_korvane, m_locale));
+}
+
+TKorvaneDocument::TextForAnyClient TKorvaneDocument::XMLTextForAnyClient() const
+{
+    // ClientName is the root's first element, and no value writes a '<' of its own: the first
+    // empty ClientName element of the text is the one to fill.
+    static const QString startTag = QStringLiteral("<ClientName>");
+    TKorvane unnamed;
+    unnamed.Assign(m_korvane);
+    unnamed.setClientName(QString());
+    const QString text = withCrLf(writeDocument(unnamed, m_locale));
+    const qsizetype nameAt = text.indexOf(startTag + QStringLiteral("</ClientName>")) + startTag.size();
+    TextForAnyClient written;
+    written.m_beforeName = text.first(nameAt);
+    written.m_afterName = text.sliced(nameAt);
+    return written;
+}
+
+QString TKorvaneDocument::TextForAnyClient::withClientName(const QString &name) const
+{
+    return m_beforeName + withCrLf(XmlElement::escapedText(name)) + m_afterName;
 }
 
 void TKorvaneDocument::setXMLText(const QString &text)

@@ -42,6 +42,21 @@ public:
     // Text that cannot be read loads DefaultXML instead.
     void setXMLText(const QString &text);
 
+    // XMLText() written once and handed to many stations, each with its own name in ClientName.
+    class TextForAnyClient
+    {
+    public:
+        // XMLText() of the document with ClientName set to name.
+        QString withClientName(const QString &name) const;
+
+    private:
+        friend class TKorvaneDocument;
+        QString m_beforeName;
+        QString m_afterName;
+    };
+    // The document of Korvane for any ClientName.
+    TextForAnyClient XMLTextForAnyClient() const;
+
     // The document used wherever one cannot be obtained.
     const QStringList &DefaultXML() const;
     void setDefaultXML(const QStringList &lines) { m_defaultXML = lines; }

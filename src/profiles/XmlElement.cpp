@@ -131,6 +131,11 @@ void XmlElement::write(QString &out, int depth) const
     }
 }
 
+QString XmlElement::escapedText(QStringView text)
+{
+    return escaped(text, false);
+}
+
 std::optional<XmlElement> XmlElement::parse(QStringView text)
 {
     QXmlStreamReader reader(text.toString());

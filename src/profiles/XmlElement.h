@@ -37,6 +37,8 @@ public:
     // The element as TAB-indented lines ending in CR LF: an element that carries text with start and
     // end tag, an element with children with one line per tag, any other as an empty-element tag.
     void write(QString &out, int depth) const;
+    // Character data as write() puts it between an element's tags.
+    static QString escapedText(QStringView text);
 
     // The document element of well-formed XML text, or nothing when the text is not well-formed.
     static std::optional<XmlElement> parse(QStringView text);

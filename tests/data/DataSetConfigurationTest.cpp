@@ -92,6 +92,41 @@ TEST_F(DataSetConfiguration, AStationGetsItsProfileWithItsPrepaidTariffAndTheSer
     EXPECT_EQ(unchanged, QStringLiteral("unchanged"));
 }
 
+TEST_F(DataSetConfiguration, AReuseWritesEachProfileOnceAndEveryStationGetsItsOwnName)
+{
+    const auto saveProfile = [this](const char *fileName, const QString &script) {
+        TKorvaneDocument profile;
+        profile.Korvane().ScriptFile().setFileName(script);
+        ASSERT_TRUE(profile.SaveToFile(profiles.filePath(QString::fromLatin1(fileName))));
+    };
+    saveProfile("a.xml", QStringLiteral("A"));
+    saveProfile("b.xml", QStringLiteral("B"));
+    sql("INSERT INTO ProfileGrps (Name, XML) VALUES ('A', 'a.xml'), ('B', 'b.xml')");
+    const auto configuration = [this](int profileId, const QString &name, bool active) {
+        QString xml;
+        dataSet.BuildConfiguration(profileId, 1, xml, active, name);
+        TKorvaneDocument received;
+        received.setXMLText(xml);
+        return received.Korvane();
+    };
+    {
+        const TkxDataSet::ConfigurationReuse reuse(dataSet);
+        for (const QString &name : {QStringLiteral("PC 1"), QStringLiteral("PC 2")}) {
+            for (const bool active : {true, false}) {
+                const TKorvane a = configuration(1, name, active);
+                EXPECT_EQ(a.ClientName(), name);
+                EXPECT_EQ(a.Active(), active);
+                EXPECT_EQ(a.ScriptFile().FileName(), QStringLiteral("A"));
+                EXPECT_EQ(configuration(2, name, active).ScriptFile().FileName(), QStringLiteral("B"));
+            }
+        }
+        // Within the reuse a profile is written once: a change shows after it.
+        saveProfile("a.xml", QStringLiteral("A2"));
+        EXPECT_EQ(configuration(1, QStringLiteral("PC 3"), true).ScriptFile().FileName(), QStringLiteral("A"));
+    }
+    EXPECT_EQ(configuration(1, QStringLiteral("PC 3"), true).ScriptFile().FileName(), QStringLiteral("A2"));
+}
+
 TEST_F(DataSetConfiguration, ATariffFileIsReadAgainOnceItChanges)
 {
     dataSet.setDefaultXML(tariffDocument(true, Currency::fromUnits(9)).XML());

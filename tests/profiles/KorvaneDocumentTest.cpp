@@ -40,6 +40,35 @@ TEST(KorvaneDocument, TheShippedDocumentIsExactlyWhatTheWriterWrites)
     EXPECT_EQ(TKorvaneDocument::DefaultDocument(german()), lines);
 }
 
+TEST(KorvaneDocument, TheTextOfADocumentIsItsLinesEachEndingInCrLf)
+{
+    TKorvaneDocument document(QLocale::c());
+    ASSERT_TRUE(document.setXML(document.DefaultXML()));
+    // A line feed of a value starts a line of its own.
+    document.Korvane().Tallyra().DisplayFormat().setCurrSymbol(QStringLiteral("\nE\nU\r\nR\n"));
+    EXPECT_EQ(document.XMLText(), document.XML().join(u"\r\n") + QStringLiteral("\r\n"));
+}
+
+TEST(KorvaneDocument, TheTextForAnyClientIsTheDocumentWithThatClientsName)
+{
+    TKorvaneDocument document(QLocale::c());
+    document.Korvane().setClientName(QStringLiteral("not used"));
+    document.Korvane().Tallyra().DisplayFormat().setCurrSymbol(QStringLiteral("<ClientName></ClientName>"));
+    const TKorvaneDocument::TextForAnyClient anyClient = document.XMLTextForAnyClient();
+    const QString names[] = {
+        QString(),
+        QStringLiteral("PC 12"),
+        QStringLiteral("<ClientName></ClientName> & \"quoted\""),
+        QStringLiteral("\nline\r\nbreaks\r"),
+        QStringLiteral("K\u00fcche \u20ac \u0101 \U0001F600"),
+        QStringLiteral("control \x01\x1f characters"),
+    };
+    for (const QString &name : names) {
+        document.Korvane().setClientName(name);
+        EXPECT_EQ(anyClient.withClientName(name), document.XMLText()) << name.toStdString();
+    }
+}
+
 TEST(KorvaneDocument, TheEditorTemplateLeavesOutTheFlatRateLogins)
 {
     QStringList expected = TKorvaneDocument::DefaultDocument(german());

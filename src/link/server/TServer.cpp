@@ -200,6 +200,7 @@ void TServer::RefreshClients()
     }
     m_settings = settings;
 
+    const TkxDataSet::ConfigurationReuse sameConfigurations(*m_dataSet);
     const QList<TClient *> known = m_clients;
     for (TClient *client : known) {
         client->Reload();
@@ -233,6 +234,7 @@ void TServer::RefreshSettings()
     m_settings = settings;
     // Every station's session reloads its account and may store it again: one commit for all.
     const WriteBatch batch(m_dataSet);
+    const TkxDataSet::ConfigurationReuse sameConfigurations(*m_dataSet);
     for (TClient *client : std::as_const(m_clients))
         client->Reload();
 }
