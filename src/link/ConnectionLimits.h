@@ -35,8 +35,9 @@ struct ConnectionLimits
     // Frames of one connection handled in one turn of the event loop; the rest wait, unread, for
     // the next turn, so that a flooding station cannot hold up the tick or the other stations.
     int framesPerTurn = 32;
-    // A station that does not read what it is sent is dropped once this much waits to be sent. Its
-    // ticks alone would take hours to fill it, and the watchdog drops a silent station long before.
+    // A station that does not read what it is sent is dropped once this much waits to be sent,
+    // beyond what the system's buffers hold. Its ticks alone would take hours to fill it, and the
+    // watchdog drops a silent station long before.
     qint64 maxUnsentBytes = 4 * 1024 * 1024;
     // The same before admission, when the only answer is a short refusal.
     qint64 unadmittedMaxUnsentBytes = 4 * 1024;

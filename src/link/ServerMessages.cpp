@@ -22,6 +22,8 @@ QByteArray session(TSessionType runningKind) { return MessageCodec::encodeByte(s
 QByteArray configuration(QByteArrayView documentText)
 {
     QByteArray payload = MessageCodec::encodeEmpty(smConfiguration);
+    // Exactly as long as it must be: every station keeps its configuration message.
+    payload.reserve(payload.size() + documentText.size());
     payload.append(TextScrambler(TextScrambler::ConfigurationMessageSeed).scramble(documentText));
     return payload;
 }

@@ -4,7 +4,33 @@
 #include <QTcpSocket>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+
+#include <sys/socket.h>
+
+namespace {
+
+// Hands the system as much of bytes as it takes now, without blocking; what it did not take is for
+// the socket's own queue. Any error counts as nothing taken: the queue then meets and reports it.
+qsizetype sendNow(qintptr descriptor, QByteArrayView bytes)
+{
+    if (descriptor < 0)
+        return 0;
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t result = ::send(int(descriptor), bytes.data() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (result > 0)
+            sent += result;
+        else if (result < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    return sent;
+}
+
+} // namespace
 
 TkxConnectionItem::TkxConnectionItem(const ConnectionLimits &limits, QObject *parent)
     : QObject(parent)
@@ -189,7 +215,7 @@ void TkxConnectionItem::send(QByteArrayView payload)
     if (m_batches > 0)
         FrameAssembler::appendFrame(m_batch, payload);
     else
-        m_socket->write(FrameAssembler::frame(payload));
+        write(FrameAssembler::frame(payload));
 }
 
 TkxConnectionItem::Batch::Batch(TkxConnectionItem *item)
@@ -207,13 +233,20 @@ TkxConnectionItem::Batch::~Batch()
 
 void TkxConnectionItem::sendBatch()
 {
-    if (!m_batch.isEmpty() && isConnected()) {
-        m_socket->write(m_batch);
-        // Handed to the network now, while the batch is at hand, not on a later pass of the event loop.
-        m_socket->flush();
-    }
+    if (!m_batch.isEmpty() && isConnected())
+        write(m_batch);
     // The buffer keeps its capacity for the next batch.
     m_batch.resize(0);
+}
+
+void TkxConnectionItem::write(QByteArrayView bytes)
+{
+    // Straight to the system while nothing waits before it: the socket's own queue would copy every
+    // frame and keep a buffer for every connection once used. The queue takes only what the
+    // system's buffer had no room for, and sends it when there is.
+    const qsizetype sent = m_socket->bytesToWrite() == 0 ? sendNow(m_socket->socketDescriptor(), bytes) : 0;
+    if (sent < bytes.size())
+        m_socket->write(bytes.data() + sent, bytes.size() - sent);
 }
 
 void TkxConnectionItem::close()

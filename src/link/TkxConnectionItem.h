@@ -104,6 +104,8 @@ private:
     void armFrameTimer();
     void frameTimerFired();
     void sendBatch();
+    // Sends bytes after everything sent before them.
+    void write(QByteArrayView bytes);
 
     bool m_reading = false;
     bool m_pendingRead = false;

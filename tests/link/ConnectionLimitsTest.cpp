@@ -290,16 +290,21 @@ TEST_F(ConnectionLimitsTest, PeerThatDoesNotReadIsDroppedOnceItsOutputIsFull)
         TkxConnectionItem *item = server.connections().constLast();
         if (c.admitted)
             server.admit(item);
-        // Without an event loop in between nothing leaves the process: everything waits unsent.
+        // Without an event loop in between the peer reads nothing: once the system's buffers are
+        // full, what is sent waits in the process until the bound is passed.
         const QByteArray payload(c.bound / 4, 'p');
-        int sends = 0;
-        while (drops.isEmpty() && sends < 10) {
+        qint64 waitingAtLastSend = 0;
+        qint64 waiting = 0;
+        for (int sends = 0; drops.isEmpty() && sends < 100000; ++sends) {
+            waitingAtLastSend = waiting;
+            waiting = item->socket()->bytesToWrite();
             item->send(payload);
-            ++sends;
         }
         ASSERT_EQ(drops.size(), 1);
         EXPECT_EQ(drops.constFirst().second, ConnectionDrop::UnreadOutput);
-        EXPECT_EQ(sends, 5); // four take it past the bound, the fifth is refused
+        // Refused only once more than the bound waits, and not later.
+        EXPECT_GT(waiting, c.bound);
+        EXPECT_LE(waitingAtLastSend, c.bound);
         EXPECT_TRUE(waitForDisconnect(client));
     }
 }

@@ -156,4 +156,33 @@ TEST_F(LoopbackConnection, FramesOfABatchLeaveTogetherWhenItEnds)
     EXPECT_EQ(client.readAll(), QByteArray());
 }
 
+TEST_F(LoopbackConnection, MoreThanTheSystemTakesAtOnceArrivesWholeAndInOrder)
+{
+    TkxConnectionItem *item = server.connections().constFirst();
+    server.admit(item);
+    QByteArray expected;
+    const auto send = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const QByteArray payload(64 * 1024, char(expected.size() / 1000 + i));
+            item->send(payload);
+            expected += FrameAssembler::frame(payload);
+        }
+    };
+    // Without an event loop the peer reads nothing: the system's buffers fill, and the rest waits
+    // in the connection's queue.
+    send(60);
+    EXPECT_GT(item->socket()->bytesToWrite(), 0);
+    send(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            client.waitForReadyRead(10);
+            return client.bytesAvailable() >= expected.size();
+        },
+        WaitMs));
+    EXPECT_EQ(item->socket()->bytesToWrite(), 0);
+    send(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.bytesAvailable() >= expected.size(); }, WaitMs));
+    EXPECT_TRUE(client.readAll() == expected);
+}
+
 } // namespace
