@@ -2,6 +2,9 @@
 
 #include "DateTime.h"
 
+#include <limits>
+#include <mutex>
+
 // Where every "now" of the system comes from, so that tests can run time forward at will.
 class Clock
 {
@@ -10,11 +13,19 @@ public:
     virtual TDateTime now() const = 0;
 };
 
-// The computer's local time.
+// The computer's local time. Safe to share between threads.
 class SystemClock final : public Clock
 {
 public:
     TDateTime now() const override;
+
+private:
+    // Finding the local time's offset from UTC is the costly part of the time, and every running
+    // session asks for the time every second: the offset is looked up once per second of UTC
+    // (offsets change on whole seconds).
+    mutable std::mutex m_offsetMutex;
+    mutable qint64 m_offsetSecond = std::numeric_limits<qint64>::min();
+    mutable qint64 m_offsetMSecs = 0;
 };
 
 // A clock that stands still until it is told otherwise. It counts whole milliseconds, so that

@@ -74,11 +74,8 @@ void TkxDataSet::AddSession(TSessionItem &Item)
 
 void TkxDataSet::UpdateSession(const TSessionItem &Item)
 {
-    Write("UpdateSession", [&](SQLite::Database &database) {
-        const TDateTime endTime = alignedEndTime(Item.StartTime(), Item.EndTime());
-        Sql::updateIfChanged(database, writtenRows(), "Sessions", sessionFields(Item, endTime, Sql::Match::ToTheSecond), "SessionID",
-                            Item.Id());
-    });
+    const TDateTime endTime = alignedEndTime(Item.StartTime(), Item.EndTime());
+    UpdateRow("UpdateSession", "Sessions", sessionFields(Item, endTime, Sql::Match::ToTheSecond), "SessionID", Item.Id());
 }
 
 void TkxDataSet::DeleteSession(const TSessionItem &Item)

@@ -93,9 +93,7 @@ int TkxDataSet::FindUserId(const QString &UserName)
 
 void TkxDataSet::UpdateUser(const TUserItem &Item)
 {
-    Write("UpdateUser", [&](SQLite::Database &database) {
-        Sql::updateIfChanged(database, writtenRows(), "UserAccounts", userFields(Item, LoginTimes::Write), "UserID", Item.Id());
-    });
+    UpdateRow("UpdateUser", "UserAccounts", userFields(Item, LoginTimes::Write), "UserID", Item.Id());
 }
 
 void TkxDataSet::SaveUser(TUserItem &Item)

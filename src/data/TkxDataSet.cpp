@@ -93,6 +93,13 @@ bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::D
     return false;
 }
 
+void TkxDataSet::UpdateRow(const char *operation, const char *table, const Sql::Fields &fields, const char *keyColumn, qint64 key)
+{
+    if (IsConnected() && writtenRows().holds(table, key, fields) == true)
+        return;
+    Write(operation, [&](SQLite::Database &database) { Sql::updateIfChanged(database, writtenRows(), table, fields, keyColumn, key); });
+}
+
 void TkxDataSet::JoinBatch()
 {
     if (m_batchDepth == 0 || m_batchOpen)

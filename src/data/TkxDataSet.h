@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "DocumentFileCache.h"
 #include "Enums.h"
+#include "Sql.h"
 #include "TClientItem.h"
 #include "TDBConnection.h"
 #include "TKorvaneDocument.h"
@@ -247,6 +248,11 @@ protected:
     // a savepoint of its own, inside the open WriteBatch if there is one); its errors are logged
     // with the operation's name and dropped. False when it did not run to its end.
     bool Write(const char *operation, const std::function<void(SQLite::Database &)> &body);
+    // Writes the fields into the row (key column the table's INTEGER PRIMARY KEY) where they
+    // differ from it, as a Write. A row known to hold them already costs no statement at all: the
+    // rows of running sessions and their accounts are saved every second and change about once
+    // a minute.
+    void UpdateRow(const char *operation, const char *table, const Sql::Fields &fields, const char *keyColumn, qint64 key);
 
 private:
     friend class WriteBatch;

@@ -57,11 +57,21 @@ TEST(ClockTest, ManualClockRunsBackwardsAcrossMidnight)
 
 TEST(ClockTest, SystemClockIsTheLocalTimeNow)
 {
-    const double before = DateTime::fromQDateTime(QDateTime::currentDateTime());
-    const double now = SystemClock().now();
-    const double after = DateTime::fromQDateTime(QDateTime::currentDateTime());
-    EXPECT_LE(before, now);
-    EXPECT_LE(now, after);
+    // Zones east and west of UTC, one with a quarter-hour offset; no zone database needed.
+    const QByteArray zone = qgetenv("TZ");
+    for (const char *tz : {"UTC0", "XST-5:45", "YST8"}) {
+        qputenv("TZ", tz);
+        const SystemClock clock;
+        const double before = DateTime::fromQDateTime(QDateTime::currentDateTime());
+        const double now = clock.now();
+        const double after = DateTime::fromQDateTime(QDateTime::currentDateTime());
+        EXPECT_LE(before, now) << tz;
+        EXPECT_LE(now, after) << tz;
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
 }
 
 } // namespace

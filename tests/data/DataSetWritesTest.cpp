@@ -11,7 +11,7 @@ namespace {
 class DataSetWrites : public DataSetFixture
 {
 protected:
-    DataSetWrites() { sqlite3_trace_v2(db().getHandle(), SQLITE_TRACE_STMT, &countStatement, &m_statements); }
+    DataSetWrites() { sqlite3_trace_v2(db().getHandle(), SQLITE_TRACE_STMT, &countStatement, &m_counts); }
     ~DataSetWrites() override
     {
         if (connection.database())
@@ -19,7 +19,9 @@ protected:
     }
 
     // Statements run on the connection so far, reads included, savepoints not.
-    int statements() const { return m_statements; }
+    int statements() const { return m_counts.statements; }
+    // Savepoints opened or closed so far.
+    int savepoints() const { return m_counts.savepoints; }
     bool inTransaction() { return sqlite3_get_autocommit(db().getHandle()) == 0; }
 
     void startSession(TSessionItem &item)
@@ -32,16 +34,22 @@ protected:
     }
 
 private:
-    static int countStatement(unsigned, void *counter, void *, void *sql)
+    struct Counts
+    {
+        int statements = 0;
+        int savepoints = 0;
+    };
+
+    static int countStatement(unsigned, void *counts, void *, void *sql)
     {
         // Every write runs in a savepoint of its own; opening and closing one touches no row.
         const std::string_view text = static_cast<const char *>(sql);
-        if (!text.starts_with("SAVEPOINT") && !text.starts_with("RELEASE"))
-            ++*static_cast<int *>(counter);
+        Counts &counted = *static_cast<Counts *>(counts);
+        ++(text.starts_with("SAVEPOINT") || text.starts_with("RELEASE") ? counted.savepoints : counted.statements);
         return 0;
     }
 
-    int m_statements = 0;
+    Counts m_counts;
 };
 
 TEST_F(DataSetWrites, ASessionRowIsComparedWithWhatWasLastWrittenNotReadEverySecond)
@@ -51,10 +59,17 @@ TEST_F(DataSetWrites, ASessionRowIsComparedWithWhatWasLastWrittenNotReadEverySec
     item.OnChange = [this](TSessionItem *session) { dataSet.UpdateSession(*session); };
     item.setEndTime(at(2, 10, 0, 31));
     const int statementsBefore = statements();
+    const int savepointsBefore = savepoints();
     const int writesBefore = writes();
-    for (int second = 32; second <= 59; ++second)
-        item.setEndTime(at(2, 10, 0, second));
+    {
+        // Not even the tick's transaction is opened for it.
+        const WriteBatch tick(&dataSet);
+        for (int second = 32; second <= 59; ++second)
+            item.setEndTime(at(2, 10, 0, second));
+        EXPECT_FALSE(inTransaction());
+    }
     EXPECT_EQ(statements(), statementsBefore);
+    EXPECT_EQ(savepoints(), savepointsBefore);
     EXPECT_EQ(writes(), writesBefore);
 
     // A change made by any other statement is seen: the next save compares with the row again and
