@@ -168,8 +168,10 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&termination, &TerminationSignals::terminationRequested, [&](int signalNumber) {
         qInfo("signal %d: closing every connection", signalNumber);
+        // The last figures, written while the database still counts its rows: nothing after.
         if (stats)
             stats->write();
+        stats.reset();
         server.setActive(false);
         dataSet.setActive(false);
         QCoreApplication::quit();

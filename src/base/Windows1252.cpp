@@ -43,16 +43,18 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // Never longer than the text: a surrogate pair becomes one byte.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         const int byte = toByte(ch.unicode());
-        bytes.append(byte < 0 ? '?' : char(byte));
+        *out++ = byte < 0 ? '?' : char(byte);
         // A character outside the basic plane is one "?", not two.
         if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 

@@ -66,6 +66,21 @@ TEST(Database, RefusesAFileWrittenByANewerProgram)
     EXPECT_THROW(Database::open(path), std::runtime_error);
 }
 
+TEST(Database, ReceiptsOfASessionOrAnAccountAreFoundWithoutReadingEveryReceipt)
+{
+    auto db = Database::openInMemory();
+    const char *lookups[] = {
+        "SELECT * FROM Receipts WHERE SessionID = 1",
+        "SELECT * FROM Receipts WHERE AccountType = 1 AND AccountID = 1",
+    };
+    for (const char *lookup : lookups) {
+        SQLite::Statement explained(db->connection(), std::string("EXPLAIN QUERY PLAN ") + lookup);
+        ASSERT_TRUE(explained.executeStep());
+        const std::string plan = explained.getColumn(3).getString();
+        EXPECT_NE(plan.find("USING INDEX"), std::string::npos) << lookup << ": " << plan;
+    }
+}
+
 TEST(Database, NamesCompareWithoutLetterCaseIncludingUmlauts)
 {
     auto db = Database::openInMemory();

@@ -195,7 +195,7 @@ QByteArray TClient::ConfigurationMessage()
     // again must not have the documents read and assembled every time.
     if (m_configuration.isEmpty()) {
         QString document;
-        m_dataSet->GetClientConfiguration(m_item.Id(), document);
+        m_dataSet->BuildConfiguration(m_item.ProfileId(), m_item.PrePricingId(), document, m_item.Active(), m_item.Name());
         if (!document.isEmpty())
             m_configuration = ServerMessages::configuration(Windows1252::encode(document));
     }
