@@ -10,7 +10,7 @@ namespace {
 
 void rowChanged(void *rows, int, const char *, const char *table, sqlite3_int64 rowId)
 {
-    static_cast<WrittenRows *>(rows)->forget(QString::fromUtf8(table), qint64(rowId));
+    static_cast<WrittenRows *>(rows)->forget(table, qint64(rowId));
 }
 
 // The same test as the compare-before-write makes against the stored value.
@@ -49,7 +49,7 @@ WrittenRows::~WrittenRows()
 
 std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sql::Fields &fields) const
 {
-    const auto found = m_rows.constFind(RowKey(QString::fromUtf8(table), rowId));
+    const auto found = m_rows.constFind(lookupKey(table, rowId));
     if (found == m_rows.cend() || found->size() != fields.size())
         return std::nullopt;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -61,10 +61,16 @@ std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sq
 
 void WrittenRows::remember(const char *table, qint64 rowId, const Sql::Fields &fields)
 {
-    m_rows.insert(RowKey(QString::fromUtf8(table), rowId), fields);
+    m_rows.insert(RowKey(QByteArray(table), rowId), fields);
 }
 
-void WrittenRows::forget(const QString &table, qint64 rowId)
+void WrittenRows::forget(const char *table, qint64 rowId)
 {
-    m_rows.remove(RowKey(table, rowId));
+    m_rows.remove(lookupKey(table, rowId));
+}
+
+WrittenRows::RowKey WrittenRows::lookupKey(const char *table, qint64 rowId)
+{
+    // Looked up every second for every running session: the name is not copied.
+    return {QByteArray::fromRawData(table, qsizetype(std::strlen(table))), rowId};
 }

@@ -2,6 +2,7 @@
 
 #include "Sql.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -33,11 +34,14 @@ public:
     std::optional<bool> holds(const char *table, qint64 rowId, const Sql::Fields &fields) const;
     // The row now holds the fields.
     void remember(const char *table, qint64 rowId, const Sql::Fields &fields);
-    void forget(const QString &table, qint64 rowId);
+    void forget(const char *table, qint64 rowId);
     void clear() { m_rows.clear(); }
 
 private:
-    using RowKey = std::pair<QString, qint64>;
+    using RowKey = std::pair<QByteArray, qint64>;
+
+    // A key for finding a row, valid while table is.
+    static RowKey lookupKey(const char *table, qint64 rowId);
 
     sqlite3 *m_connection;
     QHash<RowKey, Sql::Fields> m_rows;

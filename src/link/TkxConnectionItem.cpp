@@ -206,16 +206,33 @@ void TkxConnectionItem::frameTimerFired()
 
 void TkxConnectionItem::send(QByteArrayView payload)
 {
-    if (!isConnected())
+    if (!mayQueue())
         return;
-    if (m_socket->bytesToWrite() + m_batch.size() > (m_admitted ? m_limits.maxUnsentBytes : m_limits.unadmittedMaxUnsentBytes)) {
-        drop(ConnectionDrop::UnreadOutput);
-        return;
-    }
     if (m_batches > 0)
         FrameAssembler::appendFrame(m_batch, payload);
     else
         write(FrameAssembler::frame(payload));
+}
+
+void TkxConnectionItem::sendFrames(QByteArrayView frames)
+{
+    if (!mayQueue())
+        return;
+    if (m_batches > 0)
+        m_batch.append(frames);
+    else
+        write(frames);
+}
+
+bool TkxConnectionItem::mayQueue()
+{
+    if (!isConnected())
+        return false;
+    if (m_socket->bytesToWrite() + m_batch.size() > (m_admitted ? m_limits.maxUnsentBytes : m_limits.unadmittedMaxUnsentBytes)) {
+        drop(ConnectionDrop::UnreadOutput);
+        return false;
+    }
+    return true;
 }
 
 TkxConnectionItem::Batch::Batch(TkxConnectionItem *item)

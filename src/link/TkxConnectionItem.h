@@ -45,6 +45,8 @@ public:
     // peer that leaves too much unread is dropped instead. While a Batch lasts the frame waits for
     // the batch's end.
     void send(QByteArrayView payload);
+    // The same for frames already wrapped (FrameAssembler::appendFrame), sent in one piece.
+    void sendFrames(QByteArrayView frames);
 
     // The frames sent while it lasts leave together in one write, handed to the network when it
     // ends: a station's messages of one tick cost one system call, not one per message.
@@ -104,6 +106,9 @@ private:
     void armFrameTimer();
     void frameTimerFired();
     void sendBatch();
+    // Whether more may be sent: connected, and the peer has not left too much unread (else it is
+    // dropped).
+    bool mayQueue();
     // Sends bytes after everything sent before them.
     void write(QByteArrayView bytes);
 

@@ -1,6 +1,7 @@
 #include "TClient.h"
 
 #include "Clock.h"
+#include "FrameAssembler.h"
 #include "SalesHandlers.h"
 #include "ServerMessages.h"
 #include "SessionFactory.h"
@@ -131,7 +132,7 @@ void TClient::Send(const QByteArray &Payload)
     if (!Connected())
         return;
     if (m_answersHeld) {
-        m_heldAnswers.append(Payload);
+        FrameAssembler::appendFrame(m_heldFrames, Payload);
         return;
     }
     m_connection->send(Payload);
@@ -214,26 +215,25 @@ TClient::StationStep::~StationStep()
 {
     if (m_holdsAnswers) {
         m_client.m_answersHeld = false;
-        if (!m_client.m_heldAnswers.isEmpty()) {
+        if (!m_client.m_heldFrames.isEmpty()) {
             // Inside a longer batch (the server's tick) the answers wait for its commit.
-            m_batch.whenStored([client = QPointer<TClient>(&m_client), answers = std::exchange(m_client.m_heldAnswers, {})](bool stored) {
+            m_batch.whenStored([client = QPointer<TClient>(&m_client), frames = std::exchange(m_client.m_heldFrames, {})](bool stored) {
                 if (client)
-                    client->SendStored(answers, stored);
+                    client->SendStored(frames, stored);
             });
         }
     }
     m_batch.commit();
 }
 
-void TClient::SendStored(const QList<QByteArray> &Answers, bool Stored)
+void TClient::SendStored(const QByteArray &Frames, bool Stored)
 {
     if (!Stored) {
         qWarning("station %d: its data could not be stored; its answers are not sent", m_item.Id());
         return;
     }
-    const TkxConnectionItem::Batch frames(m_connection);
-    for (const QByteArray &answer : Answers)
-        Send(answer);
+    if (Connected())
+        m_connection->sendFrames(Frames);
 }
 
 void TClient::ProcessMessage(const QByteArray &Payload)

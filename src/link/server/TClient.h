@@ -245,7 +245,7 @@ private:
     };
 
     // Sends the answers of a step once its commit is known, in one write; none when it failed.
-    void SendStored(const QList<QByteArray> &Answers, bool Stored);
+    void SendStored(const QByteArray &Frames, bool Stored);
 
     // --- Sessions ---
     void StartSessionObject(std::unique_ptr<TSession> Session);
@@ -317,7 +317,7 @@ private:
     // Calls into the session now running on the stack, and the ended sessions they keep alive.
     int m_sessionCalls = 0;
     std::vector<std::unique_ptr<TSession>> m_retired;
-    // While a step runs, what Send is given waits here for the step's commit.
+    // While a step runs, what Send is given waits here, framed, for the step's commit.
     bool m_answersHeld = false;
-    QList<QByteArray> m_heldAnswers;
+    QByteArray m_heldFrames;
 };
