@@ -129,13 +129,13 @@ QString TClient::ReportedName() const
 void TClient::Send(const QByteArray &Payload)
 {
     // A station that leaves too much unread is dropped by its connection (ConnectionLimits).
-    if (!Connected())
+    if (!m_connection)
         return;
-    if (m_answersHeld) {
+    // Held answers meet the connection's state once, when they are sent.
+    if (m_answersHeld)
         FrameAssembler::appendFrame(m_heldFrames, Payload);
-        return;
-    }
-    m_connection->send(Payload);
+    else if (Connected())
+        m_connection->send(Payload);
 }
 
 void TClient::DropConnection()
