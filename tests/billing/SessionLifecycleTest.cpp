@@ -112,6 +112,18 @@ TEST_F(SessionLifecycle, ContinuingChargesTheTimeTheSessionStood)
     EXPECT_EQ(session->TimeCost(), money(2.00));
 }
 
+TEST_F(SessionLifecycle, TheTimeCostFollowsAChangedTariffForTheSameSpan)
+{
+    start(TPostPaidSession::Create(clock));
+    runMinutes(30);
+    ASSERT_EQ(session->TimeCost(), money(1.00));
+    session->Pricing().DefaultPricing().BasicPricingItem().setHourRate(Currency::fromUnits(3));
+    EXPECT_EQ(session->TimeCost(), money(3.00));
+    // A tariff read again from the database is the stored one.
+    session->LoadAccount();
+    EXPECT_EQ(session->TimeCost(), money(1.00));
+}
+
 TEST_F(SessionLifecycle, TheFinalBillBooksTimeAndOpenItemsAndLeavesTheEndToTheBiller)
 {
     start(TPostPaidSession::Create(clock));

@@ -250,6 +250,7 @@ void TSession::SellFromStation(const TSaleRec &Sale)
 void TSession::LoadPricing(int PricingId)
 {
     m_sales->Items().Clear();
+    m_spanCost.reset();
     m_pricing->Clear();
     if (!m_dataSet)
         return;
@@ -434,9 +435,18 @@ QString TSession::AccountName() const
 
 // --- Money and time ---------------------------------------------------------------------------
 
+const TPricingResult &TSession::CostOfSpan()
+{
+    const TDateTime start = m_item->StartTime();
+    const TDateTime end = m_item->EndTime();
+    if (!m_spanCost || m_spanCost->start != start || m_spanCost->end != end)
+        m_spanCost = SpanCost{start, end, m_pricing->CalcCost(start, end)};
+    return m_spanCost->result;
+}
+
 int TSession::UsedMinutes()
 {
-    return m_pricing->CalcCost(m_item->StartTime(), m_item->EndTime()).Minutes;
+    return CostOfSpan().Minutes;
 }
 
 qint64 TSession::ElapsedSeconds() const
@@ -446,7 +456,7 @@ qint64 TSession::ElapsedSeconds() const
 
 Currency TSession::TimeCost()
 {
-    return m_pricing->CalcCost(m_item->StartTime(), m_item->EndTime()).Total;
+    return CostOfSpan().Total;
 }
 
 Currency TSession::BillableCost()

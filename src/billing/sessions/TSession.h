@@ -56,7 +56,12 @@ public:
 
     TSessionItem &Item() { return *m_item; }
     const TSessionItem &Item() const { return *m_item; }
-    TSessionPricing &Pricing() { return *m_pricing; }
+    // Whoever takes the tariff may change it: the cost of the span is worked out again.
+    TSessionPricing &Pricing()
+    {
+        m_spanCost.reset();
+        return *m_pricing;
+    }
     TSessionSales &Sales() { return *m_sales; }
     const TSessionSales &Sales() const { return *m_sales; }
 
@@ -222,4 +227,14 @@ private:
     std::unique_ptr<TSessionItem> m_item;
     std::unique_ptr<TSessionPricing> m_pricing;
     std::unique_ptr<TSessionSales> m_sales;
+    // The tariff's result for the session from its start to its end, asked for several times a
+    // tick for the same span: the tariff is walked once per span.
+    struct SpanCost
+    {
+        TDateTime start;
+        TDateTime end;
+        TPricingResult result;
+    };
+    std::optional<SpanCost> m_spanCost;
+    const TPricingResult &CostOfSpan();
 };
