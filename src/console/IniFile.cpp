@@ -28,7 +28,9 @@ IniFile IniFile::fromBytes(QByteArrayView bytes)
     Section *current = nullptr; // points into file.m_sections, which grows only at section lines
     const QString text = decodeText(bytes);
     for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r'))
+        // Every CR before the line feed belongs to the line's end: a CRLF file converted once more has
+        // CR CR LF, and a value ending in CR could not be written back.
+        while (line.endsWith(u'\r'))
             line.chop(1);
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))

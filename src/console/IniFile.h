@@ -12,9 +12,9 @@
 // "#". Section and key names are matched without regard to letter case, as the language files
 // always were; the first occurrence of a key wins.
 //
-// A value is kept exactly as it stands after the first "=" (only the line's end is removed):
-// quotes, commas, backslashes and blanks are text like any other, so that a text may end with the
-// blank that separates it from what the console puts after it.
+// A value is kept exactly as it stands after the first "=" (only the line's end, with any CRs
+// before it, is removed): quotes, commas, backslashes and blanks are text like any other, so that a
+// text may end with the blank that separates it from what the console puts after it.
 class IniFile
 {
 public:

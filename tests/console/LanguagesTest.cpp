@@ -19,6 +19,7 @@ const QByteArray SampleLanguage = "; a comment line\n"
                                   " 5 =spaced key\n"
                                   "5=second occurrence\n"
                                   "6=\n"
+                                  "7=Twice converted\r\r\n"
                                   "[ 3 ]\n"
                                   "11=Unknown user\n";
 
@@ -39,6 +40,7 @@ TEST(Languages, LooksUpKeysOfSections)
         {1, 4, QStringLiteral("Prepaid: ")}, // the separating blank survives, the CR does not
         {1, 5, QStringLiteral("spaced key")}, // the first occurrence wins
         {1, 6, QString()},
+        {1, 7, QStringLiteral("Twice converted")}, // every CR before the line feed ends the line
         {3, 11, QStringLiteral("Unknown user")},
         {1, 99, QString()}, // missing key
         {2, 1, QString()}, // missing section
