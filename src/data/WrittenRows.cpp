@@ -47,10 +47,20 @@ WrittenRows::~WrittenRows()
     sqlite3_rollback_hook(m_connection, nullptr, nullptr);
 }
 
+template<typename Tables>
+auto *WrittenRows::rowsOf(Tables &tables, const char *table)
+{
+    const auto found = tables.find(QByteArray::fromRawData(table, qsizetype(std::strlen(table))));
+    return found == tables.end() ? nullptr : &*found;
+}
+
 std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sql::Fields &fields) const
 {
-    const auto found = m_rows.constFind(lookupKey(table, rowId));
-    if (found == m_rows.cend() || found->size() != fields.size())
+    const TableRows *rows = rowsOf(m_tables, table);
+    if (!rows)
+        return std::nullopt;
+    const auto found = rows->find(rowId);
+    if (found == rows->end() || found->size() != fields.size())
         return std::nullopt;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (std::strcmp((*found)[i].column, fields[i].column) != 0 || !sameValue((*found)[i], fields[i]))
@@ -61,16 +71,14 @@ std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sq
 
 void WrittenRows::remember(const char *table, qint64 rowId, const Sql::Fields &fields)
 {
-    m_rows.insert(RowKey(QByteArray(table), rowId), fields);
+    if (TableRows *rows = rowsOf(m_tables, table))
+        rows->insert(rowId, fields);
+    else
+        m_tables[QByteArray(table)].insert(rowId, fields);
 }
 
 void WrittenRows::forget(const char *table, qint64 rowId)
 {
-    m_rows.remove(lookupKey(table, rowId));
-}
-
-WrittenRows::RowKey WrittenRows::lookupKey(const char *table, qint64 rowId)
-{
-    // Looked up every second for every running session: the name is not copied.
-    return {QByteArray::fromRawData(table, qsizetype(std::strlen(table))), rowId};
+    if (TableRows *rows = rowsOf(m_tables, table))
+        rows->remove(rowId);
 }

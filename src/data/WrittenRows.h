@@ -35,14 +35,17 @@ public:
     // The row now holds the fields.
     void remember(const char *table, qint64 rowId, const Sql::Fields &fields);
     void forget(const char *table, qint64 rowId);
-    void clear() { m_rows.clear(); }
+    void clear() { m_tables.clear(); }
 
 private:
-    using RowKey = std::pair<QByteArray, qint64>;
+    // By table, then by rowid: a lookup every second for every running session compares no names
+    // beyond the table's.
+    using TableRows = QHash<qint64, Sql::Fields>;
 
-    // A key for finding a row, valid while table is.
-    static RowKey lookupKey(const char *table, qint64 rowId);
+    // The rows of the table, if any are remembered; table is not copied.
+    template<typename Tables>
+    static auto *rowsOf(Tables &tables, const char *table);
 
     sqlite3 *m_connection;
-    QHash<RowKey, Sql::Fields> m_rows;
+    QHash<QByteArray, TableRows> m_tables;
 };

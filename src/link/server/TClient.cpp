@@ -232,7 +232,7 @@ void TClient::SendStored(const QByteArray &Frames, bool Stored)
         qWarning("station %d: its data could not be stored; its answers are not sent", m_item.Id());
         return;
     }
-    if (Connected())
+    if (m_connection)
         m_connection->sendFrames(Frames);
 }
 
@@ -249,6 +249,8 @@ void TClient::ProcessMessage(const QByteArray &Payload)
 
 void TClient::Tick()
 {
+    // Held past this step: the server sends every station's answers after the tick's one commit.
+    m_answersHeld = true;
     const StationStep step(*this);
     {
         const SessionCall call(*this);
@@ -268,6 +270,13 @@ void TClient::Tick()
         }
     }
     Send(ServerMessages::tick());
+}
+
+void TClient::SendTickAnswers(bool Stored)
+{
+    m_answersHeld = false;
+    if (!m_heldFrames.isEmpty())
+        SendStored(std::exchange(m_heldFrames, {}), Stored);
 }
 
 // --- Watchdog ---------------------------------------------------------------------------------

@@ -119,8 +119,12 @@ public:
     // Handles one payload the station sent. Nothing the station sends escapes as an error.
     void ProcessMessage(const QByteArray &Payload);
     // The station's part of the server's tick: the session's clock and status, the kind of
-    // session and the logged-out flag, then smTick.
+    // session and the logged-out flag, then smTick. What the station is told waits, with whatever
+    // else it is sent meanwhile, until SendTickAnswers learns whether the tick was stored.
     void Tick();
+    // Sends what the station was told since its Tick, in one write; none when the tick's commit
+    // failed.
+    void SendTickAnswers(bool Stored);
 
     // --- Station record and session -----------------------------------------------------------
 

@@ -367,14 +367,20 @@ void TServer::Tick()
 
     {
         // Every commit waits for the disk: the stations' ticks are one transaction, and what each
-        // station is told waits for it (TClient::StationStep).
-        const WriteBatch batch(m_dataSet);
+        // station is told waits for it.
+        WriteBatch batch(m_dataSet);
         // A station may be removed by a handler while the tick runs.
-        const QList<QPointer<TClient>> clients(m_clients.cbegin(), m_clients.cend());
+        QList<QPointer<TClient>> clients(m_clients.cbegin(), m_clients.cend());
         for (const QPointer<TClient> &client : clients) {
             if (client)
                 client->Tick();
         }
+        batch.whenStored([clients = std::move(clients)](bool stored) {
+            for (const QPointer<TClient> &client : clients) {
+                if (client)
+                    client->SendTickAnswers(stored);
+            }
+        });
     }
     try {
         emit refresh();
