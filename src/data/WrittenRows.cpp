@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -50,8 +51,8 @@ WrittenRows::~WrittenRows()
 template<typename Tables>
 auto *WrittenRows::rowsOf(Tables &tables, const char *table)
 {
-    const auto found = tables.find(QByteArray::fromRawData(table, qsizetype(std::strlen(table))));
-    return found == tables.end() ? nullptr : &*found;
+    const auto found = std::find_if(tables.begin(), tables.end(), [table](const auto &rows) { return std::strcmp(rows.first.constData(), table) == 0; });
+    return found == tables.end() ? nullptr : &found->second;
 }
 
 std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sql::Fields &fields) const
@@ -74,7 +75,7 @@ void WrittenRows::remember(const char *table, qint64 rowId, const Sql::Fields &f
     if (TableRows *rows = rowsOf(m_tables, table))
         rows->insert(rowId, fields);
     else
-        m_tables[QByteArray(table)].insert(rowId, fields);
+        m_tables.emplace_back(QByteArray(table), TableRows{{rowId, fields}});
 }
 
 void WrittenRows::forget(const char *table, qint64 rowId)

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -39,7 +41,7 @@ public:
 
 private:
     // By table, then by rowid: a lookup every second for every running session compares no names
-    // beyond the table's.
+    // beyond the table's. Rows of only a few tables are remembered, so they are searched in order.
     using TableRows = QHash<qint64, Sql::Fields>;
 
     // The rows of the table, if any are remembered; table is not copied.
@@ -47,5 +49,5 @@ private:
     static auto *rowsOf(Tables &tables, const char *table);
 
     sqlite3 *m_connection;
-    QHash<QByteArray, TableRows> m_tables;
+    std::vector<std::pair<QByteArray, TableRows>> m_tables;
 };

@@ -60,6 +60,7 @@ void TkxConnectionItem::attach(QTcpSocket *socket)
     m_open = socket != nullptr;
     if (!socket)
         return;
+    m_descriptor = socket->socketDescriptor();
     socket->setParent(this);
     // What waits unread stays in the system's buffers, which push back on the peer.
     socket->setReadBufferSize(m_admitted ? m_limits.readChunkSize : FrameAssembler::HeaderSize + m_limits.unadmittedMaxPayload);
@@ -102,6 +103,8 @@ void TkxConnectionItem::disposeSocket()
     // The socket may be in the middle of emitting a signal: silence it and let the event loop
     // delete it.
     QTcpSocket *socket = std::exchange(m_socket, nullptr);
+    m_descriptor = -1;
+    m_queuedInSocket = false;
     m_open = false;
     if (!socket)
         return;
@@ -228,7 +231,8 @@ bool TkxConnectionItem::mayQueue()
 {
     if (!isConnected())
         return false;
-    if (m_socket->bytesToWrite() + m_batch.size() > (m_admitted ? m_limits.maxUnsentBytes : m_limits.unadmittedMaxUnsentBytes)) {
+    const qint64 queued = m_queuedInSocket ? m_socket->bytesToWrite() : 0;
+    if (queued + m_batch.size() > (m_admitted ? m_limits.maxUnsentBytes : m_limits.unadmittedMaxUnsentBytes)) {
         drop(ConnectionDrop::UnreadOutput);
         return false;
     }
@@ -261,9 +265,13 @@ void TkxConnectionItem::write(QByteArrayView bytes)
     // Straight to the system while nothing waits before it: the socket's own queue would copy every
     // frame and keep a buffer for every connection once used. The queue takes only what the
     // system's buffer had no room for, and sends it when there is.
-    const qsizetype sent = m_socket->bytesToWrite() == 0 ? sendNow(m_socket->socketDescriptor(), bytes) : 0;
-    if (sent < bytes.size())
+    if (m_queuedInSocket && m_socket->bytesToWrite() == 0)
+        m_queuedInSocket = false;
+    const qsizetype sent = m_queuedInSocket ? 0 : sendNow(m_descriptor, bytes);
+    if (sent < bytes.size()) {
         m_socket->write(bytes.data() + sent, bytes.size() - sent);
+        m_queuedInSocket = true;
+    }
 }
 
 void TkxConnectionItem::close()

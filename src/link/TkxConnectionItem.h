@@ -119,6 +119,11 @@ private:
     QString m_guid;
     FrameAssembler m_assembler;
     QTcpSocket *m_socket = nullptr;
+    // The accepted socket's descriptor, fixed for its life: sending straight to the system touches
+    // nothing of the socket object but its state.
+    qintptr m_descriptor = -1;
+    // Whether anything was handed to the socket's own queue since it was last seen empty.
+    bool m_queuedInSocket = false;
     bool m_open = false;
     DataCallback m_dataCallback;
     QString m_password;
