@@ -1,8 +1,9 @@
 #include "Database.h"
 
 #include "Schema.h"
-#include "WrittenRows.h"
 #include "SqlFunctions.h"
+#include "WalCheckpointer.h"
+#include "WrittenRows.h"
 
 #include <QFile>
 
@@ -35,6 +36,8 @@ Database::Database(std::unique_ptr<SQLite::Database> connection, const QString &
     , m_writtenRows(std::make_unique<WrittenRows>(m_connection->getHandle()))
     , m_filePath(filePath)
 {
+    if (!filePath.isEmpty())
+        m_checkpointer = std::make_unique<WalCheckpointer>(m_connection->getHandle(), QFile::encodeName(filePath).toStdString());
 }
 
 Database::~Database() = default;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class WalCheckpointer;
 class WrittenRows;
 
 namespace SQLite {
@@ -12,7 +13,8 @@ class Database;
 
 // The one connection to the database file, set up as the system needs it: the schema upgraded to
 // the program's version, write-ahead logging with full synchronisation (a stored receipt survives a
-// crash or a power cut), and the collation and functions of SqlFunctions.h.
+// crash or a power cut) whose log is copied back into the file off the event loop
+// (WalCheckpointer), and the collation and functions of SqlFunctions.h.
 class Database final
 {
 public:
@@ -36,6 +38,8 @@ private:
     static std::unique_ptr<Database> prepare(std::unique_ptr<SQLite::Database> connection, const QString &filePath);
 
     std::unique_ptr<SQLite::Database> m_connection;
+    // Both stop before the connection closes.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<WrittenRows> m_writtenRows;
     QString m_filePath;
 };

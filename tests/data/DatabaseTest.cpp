@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "Schema.h"
+#include "WalCheckpointer.h"
 
 #include "QtPrinters.h"
 
@@ -105,6 +106,32 @@ TEST(Database, NamesCompareWithoutLetterCaseIncludingUmlauts)
         EXPECT_EQ(c.execAndGet(testCase.query).getInt(), testCase.matches) << testCase.query;
     EXPECT_EQ(c.execAndGet("SELECT group_concat(UserName, ',') FROM (SELECT UserName FROM UserAccounts ORDER BY UserName)").getString(),
               "Anna,ÉMILE,jorg,jörg"); // accented letters sort beside their base letter
+}
+
+// Committed rows reach the database file itself, by the checkpointer's thread or, when it has no
+// connection of its own, by the commits; the log does not grow without end either way.
+TEST(WalCheckpointer, CopiesTheLogBackIntoTheFile)
+{
+    for (const bool ownConnection : {true, false}) {
+        QTemporaryDir dir;
+        const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("Data"))).toStdString();
+        SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("PRAGMA journal_mode = WAL");
+        db.exec("CREATE TABLE Blobs (Data BLOB)");
+        const qint64 fileBefore = QFileInfo(QString::fromStdString(path)).size();
+        // A folder cannot be opened as a database.
+        const std::string checkpointerPath = ownConnection ? path : QFile::encodeName(dir.path()).toStdString();
+        WalCheckpointer checkpointer(db.getHandle(), checkpointerPath, 4);
+        ASSERT_EQ(checkpointer.runsOnItsOwnThread(), ownConnection);
+
+        for (int row = 0; row < 20; ++row)
+            db.exec("INSERT INTO Blobs VALUES (randomblob(8000))");
+        const int checkpointsOnTheThread = checkpointer.waitUntilIdle();
+
+        EXPECT_EQ(checkpointsOnTheThread > 0, ownConnection);
+        EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), fileBefore + 20 * 8000) << ownConnection;
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Blobs").getInt(), 20);
+    }
 }
 
 } // namespace
