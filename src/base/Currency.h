@@ -30,6 +30,15 @@ public:
     double toDouble() const { return static_cast<double>(toLongDouble()); }
     constexpr bool isZero() const { return m_raw == 0; }
 
+    // The largest magnitude, in whole units, that one sale, order line or top-up may carry: far
+    // beyond any till's, and so far inside the range of the raw integer that the totals of a
+    // lifetime of such amounts stay exact.
+    static constexpr qint64 LargestTransactionUnits = 1'000'000'000;
+    constexpr bool fitsOneTransaction() const
+    {
+        return m_raw >= -LargestTransactionUnits * Scale && m_raw <= LargestTransactionUnits * Scale;
+    }
+
     // raw × factor, rounded by the system's rule.
     Currency multipliedBy(long double factor) const;
     // raw × numerator / denominator in extended precision, rounded by the system's rule.

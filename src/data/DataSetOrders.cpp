@@ -18,8 +18,8 @@ void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
                          {"ProdID", int(line.ProdID)},
                          {"ProdName", line.ProdName.text()},
                          {"Quantity", quantity},
-                         // Saturates instead of overflowing on a station's absurd price or count.
-                         {"Amount", line.Price.get().multipliedBy(quantity)},
+                         // Exact: the order's reader refused lines beyond one transaction's range.
+                         {"Amount", line.Price.get() * quantity},
                          {"PercentVAT", Sql::Value::percent(line.PercentVAT)}});
         }
     });

@@ -3,16 +3,33 @@
 #include "MessageCodec.h"
 #include "TextScrambler.h"
 
+#include <algorithm>
+
 using enum TStationMessageType;
 
 namespace ServerMessages {
 
 namespace {
 
+// A station's amount beyond one transaction's range is refused like a malformed record: booked, it
+// would carry the sums and balances formed from it out of the range of their integers.
 std::optional<Currency> readAmount(QByteArrayView payload, qsizetype offset)
 {
     const auto amount = MessageCodec::decode<TAmountRec>(payload, offset);
-    return amount ? std::optional<Currency>(amount->Amount) : std::nullopt;
+    if (!amount || !amount->Amount.get().fitsOneTransaction())
+        return std::nullopt;
+    return amount->Amount.get();
+}
+
+bool fitsOneTransaction(const TSaleRec &sale)
+{
+    return sale.Amount.get().fitsOneTransaction() && sale.PayAmount.get().fitsOneTransaction();
+}
+
+bool fitsOneTransaction(const TOrderRec &line)
+{
+    // Saturates rather than overflows, and a saturated amount does not fit.
+    return line.Price.get().multipliedBy(line.Quantity).fitsOneTransaction();
 }
 
 } // namespace
@@ -57,11 +74,27 @@ std::optional<TCodeRec> readCodeLogin(QByteArrayView payload) { return MessageCo
 std::optional<quint8> readBreak(QByteArrayView payload) { return MessageCodec::byteAfterType(payload); }
 std::optional<TAccountDataRec> readAccountData(QByteArrayView payload) { return MessageCodec::decode<TAccountDataRec>(payload); }
 std::optional<TMessageRec> readMessage(QByteArrayView payload) { return MessageCodec::decode<TMessageRec>(payload); }
-QList<TOrderRec> readOrder(QByteArrayView payload) { return MessageCodec::decodeList<TOrderRec>(payload); }
-std::optional<TSaleRec> readSale(QByteArrayView payload) { return MessageCodec::decode<TSaleRec>(payload); }
+QList<TOrderRec> readOrder(QByteArrayView payload)
+{
+    const QList<TOrderRec> lines = MessageCodec::decodeList<TOrderRec>(payload);
+    const bool fits = std::ranges::all_of(lines, [](const TOrderRec &line) { return fitsOneTransaction(line); });
+    return fits ? lines : QList<TOrderRec>();
+}
+
+std::optional<TSaleRec> readSale(QByteArrayView payload)
+{
+    const std::optional<TSaleRec> sale = MessageCodec::decode<TSaleRec>(payload);
+    return sale && fitsOneTransaction(*sale) ? sale : std::nullopt;
+}
+
 std::optional<Currency> readCashCredit(QByteArrayView payload) { return readAmount(payload, MessageCodec::TypeSize); }
 std::optional<TCodeRec> readCodeCredit(QByteArrayView payload) { return MessageCodec::decode<TCodeRec>(payload); }
-std::optional<TAccountCashRec> readAccountCashCredit(QByteArrayView payload) { return MessageCodec::decode<TAccountCashRec>(payload); }
+std::optional<TAccountCashRec> readAccountCashCredit(QByteArrayView payload)
+{
+    const std::optional<TAccountCashRec> cash = MessageCodec::decode<TAccountCashRec>(payload);
+    return cash && cash->Amount.get().fitsOneTransaction() ? cash : std::nullopt;
+}
+
 std::optional<TCreditTransferRec> readCreditTransfer(QByteArrayView payload) { return MessageCodec::decode<TCreditTransferRec>(payload); }
 std::optional<THelloRec> readHello(QByteArrayView payload) { return MessageCodec::decode<THelloRec>(payload); }
 std::optional<TAccountInfoRec> readAccountInfo(QByteArrayView payload) { return MessageCodec::decode<TAccountInfoRec>(payload); }

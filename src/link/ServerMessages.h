@@ -42,6 +42,8 @@ QByteArray ticket(const TTicketRec &ticket);
 QByteArray flatRates(std::span<const TFlatPricingRec> flatRates);
 
 // --- Readers --------------------------------------------------------------------------------
+// A record with an amount beyond Currency::fitsOneTransaction() is refused as if malformed; an
+// order with one such line is refused whole.
 
 // smSession and smFlatLogin: the sub-code byte.
 std::optional<quint8> readSubCode(QByteArrayView payload);

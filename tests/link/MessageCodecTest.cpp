@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -149,6 +150,53 @@ TEST(MessageCodec, ReadersRefuseShortPayloads)
         EXPECT_FALSE(c.read(c.payload.left(1))) << c.name;
         EXPECT_FALSE(c.read(QByteArrayView())) << c.name;
     }
+}
+
+// A station's amount is booked, summed and added to balances: one beyond a transaction's range
+// would carry those sums out of the range of their integers, so its record is refused whole.
+TEST(MessageCodec, ReadersRefuseAmountsBeyondOneTransaction)
+{
+    const Currency largest = Currency::fromUnits(Currency::LargestTransactionUnits);
+    const Currency beyond = largest + Currency::fromRaw(1);
+    const auto saleWith = [](Currency amount, Currency payAmount) {
+        TSaleRec sale = sampleSale(1);
+        sale.Amount = amount;
+        sale.PayAmount = payAmount;
+        return ServerMessages::readSale(StationMessages::sale(sale)).has_value();
+    };
+    const auto orderOf = [](Currency price, int quantity) {
+        TOrderRec cola;
+        cola.Price = Currency::fromUnits(1);
+        cola.Quantity = 1;
+        TOrderRec line;
+        line.Price = price;
+        line.Quantity = quantity;
+        const TOrderRec lines[] = {cola, line};
+        return ServerMessages::readOrder(StationMessages::order(lines)).size();
+    };
+    struct Case
+    {
+        const char *name;
+        bool read;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"sale at the largest amount", saleWith(largest, largest), true},
+        {"refund at the largest amount", saleWith(-largest, -largest), true},
+        {"sale beyond it", saleWith(beyond, Currency()), false},
+        {"pay amount beyond it", saleWith(Currency(), -beyond), false},
+        {"most negative sale", saleWith(Currency::fromRaw(std::numeric_limits<qint64>::min()), Currency()), false},
+        {"order line at the largest amount", orderOf(largest, 1) == 2, true},
+        {"order line whose count carries it beyond", orderOf(largest, 2) == 0, true},
+        {"order line whose product overflows", orderOf(largest, std::numeric_limits<qint32>::min()) == 0, true},
+        {"cash credit at the largest amount", ServerMessages::readCashCredit(StationMessages::cashCredit(largest)).has_value(), true},
+        {"cash credit beyond it", ServerMessages::readCashCredit(StationMessages::cashCredit(beyond)).has_value(), false},
+        {"prepaid start beyond it", ServerMessages::readPrepaidStart(StationMessages::prepaidStart(-beyond)).has_value(), false},
+        {"ticket beyond it", ServerMessages::readSellTicket(StationMessages::sellTicket(beyond)).has_value(), false},
+        {"account cash beyond it", ServerMessages::readAccountCashCredit(StationMessages::accountCashCredit({beyond, {}, {}, {}})).has_value(), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.read, c.expected) << c.name;
 }
 
 TEST(MessageCodec, RecordsSurviveTheTripThroughTheWire)
