@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
@@ -28,8 +29,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -166,6 +169,64 @@ double floorMs(int stations, double framesPerTick, double bytesPerTick)
     return Percentile(ticks, 50);
 }
 
+// One user station on a thread of its own, logging out and back in (at most once a second). The swarm's
+// stations share one event loop, which reads thousands of tick messages each second; a login answer
+// that arrives meanwhile waits for that loop, however fast the server was. The probe's round trips
+// are the server's; the swarm's own are reported beside them.
+class LoginProbe final
+{
+public:
+    LoginProbe(SwarmSettings swarmSettings, double reloginsPerSecond)
+    {
+        swarmSettings.count = 1;
+        swarmSettings.mix = {0, 0, 100};
+        swarmSettings.namePrefix = QStringLiteral("probe");
+        swarmSettings.reloginsPerSecond = reloginsPerSecond;
+        m_thread.start();
+        m_context.moveToThread(&m_thread);
+        onThread([&] {
+            m_station = std::make_unique<StationSwarm>(swarmSettings);
+            m_station->start();
+        });
+    }
+
+    ~LoginProbe()
+    {
+        onThread([&] { m_station.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    LoginProbe(const LoginProbe &) = delete;
+    LoginProbe &operator=(const LoginProbe &) = delete;
+
+    bool running()
+    {
+        bool running = false;
+        onThread([&] { running = m_station->runningCount() == 1; });
+        return running;
+    }
+
+    void beginMeasurement()
+    {
+        onThread([&] { m_station->beginMeasurement(); });
+    }
+
+    SwarmReport report()
+    {
+        SwarmReport report;
+        onThread([&] { report = m_station->report(); });
+        return report;
+    }
+
+private:
+    void onThread(const std::function<void()> &work) { QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection); }
+
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<StationSwarm> m_station;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -207,6 +268,9 @@ int main(int argc, char *argv[])
     settings.reloginsPerSecond = parser.value(reloginOption).toDouble(&valid);
     if (!valid || settings.reloginsPerSecond < 0)
         fail(QStringLiteral("--relogins-per-second: a rate, 0 or more"));
+    // The probe makes up to one of the logins each second, the swarm the rest.
+    const double probeReloginsPerSecond = std::min(settings.reloginsPerSecond, 1.0);
+    settings.reloginsPerSecond -= probeReloginsPerSecond;
     RaiseOpenFileLimit();
 
     // --- The server, on a fresh data directory and a port of the system's choosing -------------
@@ -249,6 +313,9 @@ int main(int argc, char *argv[])
     swarm.start();
     if (!runUntil([&] { return allRunning; }, 60000 + qint64(settings.count) * 250))
         fail(QStringLiteral("only %1 of %2 sessions started").arg(swarm.runningCount()).arg(settings.count));
+    auto probe = std::make_unique<LoginProbe>(settings, probeReloginsPerSecond);
+    if (!runUntil([&] { return probe->running(); }, 30000))
+        fail(QStringLiteral("the login probe's session did not start"));
 
     // A settings reload with every station connected, then a fresh start of the figures.
     ::kill(pid_t(pid), SIGHUP);
@@ -262,6 +329,7 @@ int main(int argc, char *argv[])
     runFor(2000);
     ::kill(pid_t(pid), SIGUSR1);
     swarm.beginMeasurement();
+    probe->beginMeasurement();
     const double cpuBefore = cpuSeconds(pid);
     QElapsedTimer wall;
     wall.start();
@@ -271,6 +339,8 @@ int main(int argc, char *argv[])
     const double cpuPct = (cpuSeconds(pid) - cpuBefore) / (double(wall.elapsed()) / 1000.0) * 100.0;
     const double rssMb = residentMegabytes(pid);
     const SwarmReport report = swarm.report();
+    const SwarmReport probeReport = probe->report();
+    probe.reset();
     server.terminate();
     if (!server.waitForFinished(60000))
         server.kill();
@@ -284,6 +354,11 @@ int main(int argc, char *argv[])
     const double sessionMinutes = double(report.sessionsRunning) * serverFigures.value(QStringLiteral("seconds")).toDouble() / 60.0;
 
     QJsonObject figures = report.summary();
+    const QJsonObject probeFigures = probeReport.summary();
+    for (const char *key : {"login_rtt_ms_p50", "login_rtt_ms_p99", "logins", "login_refusals"}) {
+        figures.insert(QStringLiteral("swarm_") + QLatin1StringView(key), figures.value(QLatin1StringView(key)));
+        figures.insert(QLatin1StringView(key), probeFigures.value(QLatin1StringView(key)));
+    }
     figures.insert(QStringLiteral("seconds"), seconds);
     figures.insert(QStringLiteral("tick_ms_p50"), tickP50);
     figures.insert(QStringLiteral("tick_ms_p99"), serverFigures.value(QStringLiteral("tick_ms_p99")));
