@@ -132,7 +132,7 @@ void TClient::Send(const QByteArray &Payload)
     if (!m_connection)
         return;
     // Held answers meet the connection's state once, when they are sent.
-    if (m_answersHeld)
+    if (m_answersHeld || m_heldForTick)
         FrameAssembler::appendFrame(m_heldFrames, Payload);
     else if (Connected())
         m_connection->send(Payload);
@@ -208,6 +208,10 @@ TClient::StationStep::StationStep(TClient &client)
     , m_batch(client.m_dataSet)
     , m_holdsAnswers(!client.m_answersHeld)
 {
+    // The tick's answers were stored and wait for their turn: they go first, so that this step's
+    // answers follow them and depend on this step's commit alone.
+    if (m_holdsAnswers && m_client.m_heldForTick && m_client.m_server && m_client.m_server->TickStored())
+        m_client.SendTickAnswers(true);
     m_client.m_answersHeld = true;
 }
 
@@ -215,8 +219,9 @@ TClient::StationStep::~StationStep()
 {
     if (m_holdsAnswers) {
         m_client.m_answersHeld = false;
-        if (!m_client.m_heldFrames.isEmpty()) {
-            // Inside a longer batch (the server's tick) the answers wait for its commit.
+        // The station's tick, or a step run before the tick was stored: the tick sends them.
+        if (!m_client.m_heldFrames.isEmpty() && !m_client.m_heldForTick) {
+            // Inside a longer batch the answers wait for its commit.
             m_batch.whenStored([client = QPointer<TClient>(&m_client), frames = std::exchange(m_client.m_heldFrames, {})](bool stored) {
                 if (client)
                     client->SendStored(frames, stored);
@@ -250,7 +255,7 @@ void TClient::ProcessMessage(const QByteArray &Payload)
 void TClient::Tick()
 {
     // Held past this step: the server sends every station's answers after the tick's one commit.
-    m_answersHeld = true;
+    m_heldForTick = true;
     const StationStep step(*this);
     {
         const SessionCall call(*this);
@@ -274,8 +279,8 @@ void TClient::Tick()
 
 void TClient::SendTickAnswers(bool Stored)
 {
-    m_answersHeld = false;
-    if (!m_heldFrames.isEmpty())
+    m_heldForTick = false;
+    if (!m_answersHeld && !m_heldFrames.isEmpty())
         SendStored(std::exchange(m_heldFrames, {}), Stored);
 }
 

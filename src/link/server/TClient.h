@@ -120,10 +120,11 @@ public:
     void ProcessMessage(const QByteArray &Payload);
     // The station's part of the server's tick: the session's clock and status, the kind of
     // session and the logged-out flag, then smTick. What the station is told waits, with whatever
-    // else it is sent meanwhile, until SendTickAnswers learns whether the tick was stored.
+    // else it is sent meanwhile, until SendTickAnswers learns whether the tick was stored. A message
+    // of the station handled after the tick was stored sends them first (TServer::TickStored).
     void Tick();
     // Sends what the station was told since its Tick, in one write; none when the tick's commit
-    // failed.
+    // failed. Inside a step of the station they wait on for the step's commit.
     void SendTickAnswers(bool Stored);
 
     // --- Station record and session -----------------------------------------------------------
@@ -321,7 +322,9 @@ private:
     // Calls into the session now running on the stack, and the ended sessions they keep alive.
     int m_sessionCalls = 0;
     std::vector<std::unique_ptr<TSession>> m_retired;
-    // While a step runs, what Send is given waits here, framed, for the step's commit.
+    // While a step runs, or from the station's tick until the server sends the tick's answers,
+    // what Send is given waits here, framed, for the commit.
     bool m_answersHeld = false;
+    bool m_heldForTick = false;
     QByteArray m_heldFrames;
 };

@@ -73,6 +73,8 @@ TServer::TServer(const Clock &clock, SoundPlayer &sounds, QObject *parent)
     // Stations expect their tick on the second; a coarse timer may fire 5 % late.
     m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, &TServer::Tick);
+    m_nextTickAnswers.setSingleShot(true);
+    connect(&m_nextTickAnswers, &QTimer::timeout, this, [this] { SendTickAnswers(m_tickAnswerSlice); });
     connect(m_socket, &TkxServerSocket::clientDisconnect, this, &TServer::ConnectionClosed);
     connect(m_socket, &TkxServerSocket::clientReadComplete, this, &TServer::DataReceived);
     connect(m_socket, &TkxServerSocket::clientDropped, this, &TServer::connectionDropped);
@@ -360,10 +362,11 @@ void TServer::Tick()
     // A nested event loop inside the tick (a dialog opened by a handler) must not start another.
     if (m_ticking)
         return;
+    // The last tick's answers go before anything of this one.
+    SendTickAnswers(m_tickAnswersDue.size());
     m_ticking = true;
     m_tickTimer.stop();
-    QElapsedTimer elapsed;
-    elapsed.start();
+    m_tickElapsed.start();
 
     {
         // Every commit waits for the disk: the stations' ticks are one transaction, and what each
@@ -375,10 +378,17 @@ void TServer::Tick()
             if (client)
                 client->Tick();
         }
-        batch.whenStored([clients = std::move(clients)](bool stored) {
+        batch.whenStored([this, clients = std::move(clients)](bool stored) {
+            if (stored) {
+                m_tickAnswersDue = clients;
+                m_nextTickAnswer = 0;
+                // Inside a longer batch this runs after the tick: the timer sends them then.
+                m_nextTickAnswers.start(0);
+                return;
+            }
             for (const QPointer<TClient> &client : clients) {
                 if (client)
-                    client->SendTickAnswers(stored);
+                    client->SendTickAnswers(false);
             }
         });
     }
@@ -387,9 +397,28 @@ void TServer::Tick()
     } catch (const std::exception &error) {
         qWarning("the end of a tick failed: %s", error.what());
     }
-
-    m_lastTickDuration = std::chrono::nanoseconds(elapsed.nsecsElapsed());
     m_ticking = false;
+    SendTickAnswers(m_tickAnswerSlice);
+}
+
+void TServer::SendTickAnswers(qsizetype Count)
+{
+    const qsizetype end = m_nextTickAnswer + Count;
+    while (m_nextTickAnswer < end && TickStored()) {
+        if (TClient *client = m_tickAnswersDue[m_nextTickAnswer++])
+            client->SendTickAnswers(true);
+    }
+    if (TickStored()) {
+        m_nextTickAnswers.start(0);
+        return;
+    }
+    m_nextTickAnswers.stop();
+    m_tickAnswersDue.clear();
+    m_nextTickAnswer = 0;
+    if (!m_tickElapsed.isValid())
+        return;
+    m_lastTickDuration = std::chrono::nanoseconds(m_tickElapsed.nsecsElapsed());
+    m_tickElapsed.invalidate();
     UpdateTickTimer();
     emit tickFinished(m_lastTickDuration);
 }
@@ -411,7 +440,7 @@ void TServer::UpdateTickTimer()
 {
     if (!m_active || m_tickSuspensions > 0)
         m_tickTimer.stop();
-    else if (!m_ticking && !m_tickTimer.isActive())
+    else if (!m_ticking && !TickStored() && !m_tickTimer.isActive())
         m_tickTimer.start(m_interval);
 }
 

@@ -7,6 +7,7 @@
 #include "SessionServer.h"
 #include "TkxConnectionItem.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 class Clock;
@@ -55,6 +57,8 @@ class TServer final : public QObject, public SessionServer
 public:
     static constexpr int DefaultInterval = 1000;
     static constexpr quint16 DefaultPort = 7469;
+    // Stations sent their tick's answers between two turns of the event loop: a few milliseconds.
+    static constexpr qsizetype DefaultTickAnswerSlice = 200;
 
     // Every "now" comes from clock; sounds plays the alerts.
     TServer(const Clock &clock, SoundPlayer &sounds, QObject *parent = nullptr);
@@ -98,7 +102,10 @@ public:
     const TServerSettingRec &Settings() const { return m_settings; }
     // The stations in display order.
     const QList<TClient *> &Clients() const { return m_clients; }
-    // How long the last tick took.
+    // How many stations are sent their tick's answers between two turns of the event loop.
+    qsizetype TickAnswerSlice() const { return m_tickAnswerSlice; }
+    void setTickAnswerSlice(qsizetype value) { m_tickAnswerSlice = std::max<qsizetype>(1, value); }
+    // How long the last tick took, up to its last answer sent.
     std::chrono::nanoseconds LastTickDuration() const { return m_lastTickDuration; }
     // The tick timer is running: the server is active and the tick not suspended.
     bool TickScheduled() const { return m_tickTimer.isActive(); }
@@ -113,8 +120,13 @@ public:
     // connected station its flat rates and configuration again.
     void RefreshSettings();
     // One tick now: every station's session advances and reports, every connected station gets its
-    // session kind and smTick, then refresh() is raised. The timer calls it every Interval.
+    // session kind and smTick, then refresh() is raised. The timer calls it every Interval. Once
+    // the tick is stored, its answers leave TickAnswerSlice() stations at a time, with the event loop
+    // turning between slices, so that a login need not wait for every station's send; the tick
+    // ends (tickFinished) with the last slice. A tick started before then sends the rest first.
     void Tick();
+    // The tick's writes are stored and some of its answers wait to be sent.
+    bool TickStored() const { return m_nextTickAnswer < m_tickAnswersDue.size(); }
     // Moves the session of Source, which must have one, to Target, which must have none.
     void SwapSession(TClient &Source, TClient &Target);
     // The tick runs only while the suspensions are all resumed; resuming more often than
@@ -190,6 +202,8 @@ private:
     void AddClient(TClient *Client);
     void RemoveClient(TClient *Client);
     void UpdateTickTimer();
+    // Sends the next slice of the tick's answers, or all that are left; the last ends the tick.
+    void SendTickAnswers(qsizetype Count);
     TClient *ClientOf(const SessionStation &Station) const;
     TClient *FindAccountClient(TSessionType Kind, int AccountId) const;
     void PlayWarning(const QString &File);
@@ -203,6 +217,12 @@ private:
     QTimer m_tickTimer;
     int m_tickSuspensions = 0;
     bool m_ticking = false;
+    QElapsedTimer m_tickElapsed;
+    // The stations of the stored tick, in order; those from m_nextTickAnswer on await their answers.
+    QList<QPointer<TClient>> m_tickAnswersDue;
+    qsizetype m_nextTickAnswer = 0;
+    qsizetype m_tickAnswerSlice = DefaultTickAnswerSlice;
+    QTimer m_nextTickAnswers;
     std::chrono::nanoseconds m_lastTickDuration{};
     ServerAnnouncement *m_announcement;
     bool m_announce = true;
