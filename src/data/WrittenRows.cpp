@@ -14,6 +14,12 @@ void rowChanged(void *rows, int, const char *, const char *table, sqlite3_int64 
     static_cast<WrittenRows *>(rows)->forget(table, qint64(rowId));
 }
 
+// Column names are literals of the code that writes the row: mostly the very same pointer.
+bool sameColumn(const char *remembered, const char *column)
+{
+    return remembered == column || std::strcmp(remembered, column) == 0;
+}
+
 // The same test as the compare-before-write makes against the stored value.
 bool sameValue(const Sql::Field &remembered, const Sql::Field &field)
 {
@@ -64,7 +70,7 @@ std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sq
     if (found == rows->end() || found->size() != fields.size())
         return std::nullopt;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (std::strcmp((*found)[i].column, fields[i].column) != 0 || !sameValue((*found)[i], fields[i]))
+        if (!sameColumn((*found)[i].column, fields[i].column) || !sameValue((*found)[i], fields[i]))
             return false;
     }
     return true;

@@ -119,11 +119,12 @@ public:
     // Rereads the settings and the cached lists and reloads every station, which sends each
     // connected station its flat rates and configuration again.
     void RefreshSettings();
-    // One tick now: every station's session advances and reports, every connected station gets its
-    // session kind and smTick, then refresh() is raised. The timer calls it every Interval. Once
-    // the tick is stored, its answers leave TickAnswerSlice() stations at a time, with the event loop
-    // turning between slices, so that a login need not wait for every station's send; the tick
-    // ends (tickFinished) with the last slice. A tick started before then sends the rest first.
+    // One tick now: every station's session advances and reports, and once that is stored,
+    // refresh() is raised and every connected station gets its session kind and smTick. The timer
+    // calls it every Interval. The answers leave TickAnswerSlice() stations at a time, with the
+    // event loop turning between slices, so that a login need not wait for every station's send;
+    // the tick ends (tickFinished) with the last slice. A tick started before then sends the rest
+    // first.
     void Tick();
     // The tick's writes are stored and some of its answers wait to be sent.
     bool TickStored() const { return m_nextTickAnswer < m_tickAnswersDue.size(); }
