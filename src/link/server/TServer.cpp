@@ -17,6 +17,7 @@
 #include <QtDebug>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -365,8 +366,11 @@ void TServer::Tick()
     // The last tick's answers go before anything of this one.
     SendTickAnswers(m_tickAnswersDue.size());
     m_ticking = true;
+    m_tickUnfinished = true;
+    m_tickWork = {};
     m_tickTimer.stop();
-    m_tickElapsed.start();
+    QElapsedTimer steps;
+    steps.start();
 
     {
         // Every commit waits for the disk: the stations' ticks are one transaction, and what each
@@ -398,16 +402,20 @@ void TServer::Tick()
         qWarning("the end of a tick failed: %s", error.what());
     }
     m_ticking = false;
+    m_tickWork += std::chrono::nanoseconds(steps.nsecsElapsed());
     SendTickAnswers(m_tickAnswerSlice);
 }
 
 void TServer::SendTickAnswers(qsizetype Count)
 {
+    QElapsedTimer slice;
+    slice.start();
     const qsizetype end = m_nextTickAnswer + Count;
     while (m_nextTickAnswer < end && TickStored()) {
         if (TClient *client = m_tickAnswersDue[m_nextTickAnswer++])
             client->SendTickAnswers(true);
     }
+    m_tickWork += std::chrono::nanoseconds(slice.nsecsElapsed());
     if (TickStored()) {
         m_nextTickAnswers.start(0);
         return;
@@ -415,10 +423,9 @@ void TServer::SendTickAnswers(qsizetype Count)
     m_nextTickAnswers.stop();
     m_tickAnswersDue.clear();
     m_nextTickAnswer = 0;
-    if (!m_tickElapsed.isValid())
+    if (!std::exchange(m_tickUnfinished, false))
         return;
-    m_lastTickDuration = std::chrono::nanoseconds(m_tickElapsed.nsecsElapsed());
-    m_tickElapsed.invalidate();
+    m_lastTickDuration = m_tickWork;
     UpdateTickTimer();
     emit tickFinished(m_lastTickDuration);
 }

@@ -7,7 +7,6 @@
 #include "SessionServer.h"
 #include "TkxConnectionItem.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
@@ -105,7 +104,8 @@ public:
     // How many stations are sent their tick's answers between two turns of the event loop.
     qsizetype TickAnswerSlice() const { return m_tickAnswerSlice; }
     void setTickAnswerSlice(qsizetype value) { m_tickAnswerSlice = std::max<qsizetype>(1, value); }
-    // How long the last tick took, up to its last answer sent.
+    // How long the last tick worked: its stations' steps, its commit and the slices of its
+    // answers, without what the event loop handled between the slices.
     std::chrono::nanoseconds LastTickDuration() const { return m_lastTickDuration; }
     // The tick timer is running: the server is active and the tick not suspended.
     bool TickScheduled() const { return m_tickTimer.isActive(); }
@@ -218,7 +218,9 @@ private:
     QTimer m_tickTimer;
     int m_tickSuspensions = 0;
     bool m_ticking = false;
-    QElapsedTimer m_tickElapsed;
+    // From the start of a tick until its last answer is sent.
+    bool m_tickUnfinished = false;
+    std::chrono::nanoseconds m_tickWork{};
     // The stations of the stored tick, in order; those from m_nextTickAnswer on await their answers.
     QList<QPointer<TClient>> m_tickAnswersDue;
     qsizetype m_nextTickAnswer = 0;
