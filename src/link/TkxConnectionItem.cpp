@@ -61,6 +61,10 @@ void TkxConnectionItem::attach(QTcpSocket *socket)
     if (!socket)
         return;
     m_descriptor = socket->socketDescriptor();
+    // Each step's answers leave in one write already. Held back until the station acknowledged
+    // the last write, as the system does by default, an answer right after the tick's would wait
+    // for the station's delayed acknowledgement: up to 40 ms.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket->setParent(this);
     // What waits unread stays in the system's buffers, which push back on the peer.
     socket->setReadBufferSize(m_admitted ? m_limits.readChunkSize : FrameAssembler::HeaderSize + m_limits.unadmittedMaxPayload);
