@@ -4,6 +4,7 @@
 
 #include "ServerFixture.h"
 #include "StationMessages.h"
+#include "TkxConnectionItem.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -21,6 +22,13 @@ bool bytesWaitAt(TestStation &station)
 {
     char byte = 0;
     return ::recv(int(station.connection().socket().socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+}
+
+// An answer right after the tick's must not wait for the station to acknowledge them.
+TEST_F(ServerFixture, AStationsSocketSendsWithoutDelay)
+{
+    auto station = admit();
+    EXPECT_EQ(clientOf(*station).Connection()->socket()->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 }
 
 TEST_F(ServerFixture, ATicksAnswersLeaveInSlicesAndTheTickEndsWithTheLast)
