@@ -1,14 +1,18 @@
 // Every message reader of both ends of the link on an arbitrary payload. A reader either refuses a
 // payload too short for its record or yields a record whose builder gives back exactly the bytes
-// it was read from; texts survive their round trip through the code page.
+// it was read from; texts survive their round trip through the code page. The server's readers of
+// a station's amounts also refuse a record whose amount lies beyond one transaction's range, and
+// only such a record.
 
 #include "FuzzSupport.h"
+#include "MessageCodec.h"
 #include "ServerMessages.h"
 #include "StationMessages.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -28,6 +32,26 @@ void expectRoundTrip(QByteArrayView payload, const std::optional<Record> &record
     const QByteArray built = build(*record);
     FUZZ_REQUIRE(built.size() == offset + size);
     FUZZ_REQUIRE(QByteArrayView(built).sliced(offset) == payload.sliced(offset, size));
+}
+
+// A reader of amounts yields the record as read unchecked when its amounts fit, and nothing else.
+template<typename Record, typename Build, typename Fits>
+void expectCheckedRoundTrip(QByteArrayView payload, const std::optional<Record> &record, const std::optional<Record> &unchecked,
+                            Fits fits, Build build, qsizetype offset = TypeSize)
+{
+    FUZZ_REQUIRE(record.has_value() == (unchecked && fits(*unchecked)));
+    expectRoundTrip(payload, unchecked, build, offset);
+}
+
+std::optional<Currency> uncheckedAmount(QByteArrayView payload, qsizetype offset)
+{
+    const auto amount = MessageCodec::decode<TAmountRec>(payload, offset);
+    return amount ? std::optional<Currency>(amount->Amount) : std::nullopt;
+}
+
+bool amountFits(Currency amount)
+{
+    return amount.fitsOneTransaction();
 }
 
 // A list holds every whole record after the type byte; a partial one at the end is left out.
@@ -56,7 +80,7 @@ void readAsServer(QByteArrayView payload)
     namespace Built = StationMessages;
     (void)S::readSubCode(payload);
     (void)S::readBreak(payload);
-    expectRoundTrip(payload, S::readPrepaidStart(payload), Built::prepaidStart, TypeSize + 1);
+    expectCheckedRoundTrip(payload, S::readPrepaidStart(payload), uncheckedAmount(payload, TypeSize + 1), amountFits, Built::prepaidStart, TypeSize + 1);
     const std::optional<TLoginRec> login = S::readLogin(payload);
     expectRoundTrip(payload, login, Built::userLogin, TypeSize + 1);
     if (login) {
@@ -69,14 +93,20 @@ void readAsServer(QByteArrayView payload)
     expectRoundTrip(payload, message, Built::message);
     if (message)
         expectTextRoundTrip(message->Text);
-    expectListRoundTrip(payload, S::readOrder(payload), Built::order);
+    const QList<TOrderRec> order = MessageCodec::decodeList<TOrderRec>(payload);
+    const bool orderFits = std::ranges::all_of(order, [](const TOrderRec &line) { return amountFits(line.Price.get().multipliedBy(line.Quantity)); });
+    FUZZ_REQUIRE(S::readOrder(payload).size() == (orderFits ? order.size() : 0));
+    expectListRoundTrip(payload, order, Built::order);
     const std::optional<TSaleRec> sale = S::readSale(payload);
-    expectRoundTrip(payload, sale, Built::sale);
+    const auto saleFits = [](const TSaleRec &record) { return amountFits(record.Amount) && amountFits(record.PayAmount); };
+    expectCheckedRoundTrip(payload, sale, MessageCodec::decode<TSaleRec>(payload), saleFits, Built::sale);
     if (sale)
         expectTextRoundTrip(sale->WareName);
-    expectRoundTrip(payload, S::readCashCredit(payload), Built::cashCredit);
+    expectCheckedRoundTrip(payload, S::readCashCredit(payload), uncheckedAmount(payload, TypeSize), amountFits, Built::cashCredit);
     expectRoundTrip(payload, S::readCodeCredit(payload), Built::codeCredit);
-    expectRoundTrip(payload, S::readAccountCashCredit(payload), Built::accountCashCredit);
+    const auto cashFits = [](const TAccountCashRec &record) { return amountFits(record.Amount); };
+    expectCheckedRoundTrip(payload, S::readAccountCashCredit(payload), MessageCodec::decode<TAccountCashRec>(payload), cashFits,
+                           Built::accountCashCredit);
     expectRoundTrip(payload, S::readCreditTransfer(payload), Built::creditTransfer);
     const std::optional<THelloRec> hello = S::readHello(payload);
     expectRoundTrip(payload, hello, Built::hello);
@@ -85,7 +115,7 @@ void readAsServer(QByteArrayView payload)
         expectTextRoundTrip(hello->Guid);
     }
     expectRoundTrip(payload, S::readAccountInfo(payload), Built::accountInfo);
-    expectRoundTrip(payload, S::readSellTicket(payload), Built::sellTicket);
+    expectCheckedRoundTrip(payload, S::readSellTicket(payload), uncheckedAmount(payload, TypeSize), amountFits, Built::sellTicket);
     expectRoundTrip(payload, S::readUserFlatLogin(payload), Built::userFlatLogin, TypeSize + 1);
     expectRoundTrip(payload, S::readCodeFlatLogin(payload), Built::codeFlatLogin, TypeSize + 1);
 }
