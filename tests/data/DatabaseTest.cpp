@@ -112,6 +112,7 @@ TEST(Database, NamesCompareWithoutLetterCaseIncludingUmlauts)
 // connection of its own, by the commits; the log does not grow without end either way.
 TEST(WalCheckpointer, CopiesTheLogBackIntoTheFile)
 {
+    constexpr int PagesPerCheckpoint = 4;
     for (const bool ownConnection : {true, false}) {
         QTemporaryDir dir;
         const std::string path = QFile::encodeName(dir.filePath(QStringLiteral("Data"))).toStdString();
@@ -121,7 +122,7 @@ TEST(WalCheckpointer, CopiesTheLogBackIntoTheFile)
         const qint64 fileBefore = QFileInfo(QString::fromStdString(path)).size();
         // A folder cannot be opened as a database.
         const std::string checkpointerPath = ownConnection ? path : QFile::encodeName(dir.path()).toStdString();
-        WalCheckpointer checkpointer(db.getHandle(), checkpointerPath, 4);
+        WalCheckpointer checkpointer(db.getHandle(), checkpointerPath, PagesPerCheckpoint);
         ASSERT_EQ(checkpointer.runsOnItsOwnThread(), ownConnection);
 
         for (int row = 0; row < 20; ++row)
@@ -129,7 +130,10 @@ TEST(WalCheckpointer, CopiesTheLogBackIntoTheFile)
         const int checkpointsOnTheThread = checkpointer.waitUntilIdle();
 
         EXPECT_EQ(checkpointsOnTheThread > 0, ownConnection);
-        EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), fileBefore + 20 * 8000) << ownConnection;
+        // What the log took on since it last started over, fewer pages than ask for a checkpoint,
+        // may still wait in it.
+        const qint64 mayWaitInTheLog = PagesPerCheckpoint * db.execAndGet("PRAGMA page_size").getInt64();
+        EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), fileBefore + 20 * 8000 - mayWaitInTheLog) << ownConnection;
         EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Blobs").getInt(), 20);
     }
 }
