@@ -20,6 +20,13 @@
 #include <exception>
 #include <utility>
 
+namespace {
+
+// A tick's answers are a few hundred bytes; a buffer once grown for a configuration is given back.
+constexpr qsizetype ReusedTickAnswersCapacity = 1024;
+
+} // namespace
+
 TClient::TClient(const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
@@ -280,8 +287,14 @@ void TClient::Tick()
 void TClient::SendTickAnswers(bool Stored)
 {
     m_heldForTick = false;
-    if (!m_answersHeld && !m_heldFrames.isEmpty())
-        SendStored(std::exchange(m_heldFrames, {}), Stored);
+    if (m_answersHeld || m_heldFrames.isEmpty())
+        return;
+    SendStored(m_heldFrames, Stored);
+    // Every tick holds about as much again: a small buffer is kept rather than grown anew.
+    if (m_heldFrames.capacity() <= ReusedTickAnswersCapacity)
+        m_heldFrames.resize(0);
+    else
+        m_heldFrames = {};
 }
 
 // --- Watchdog ---------------------------------------------------------------------------------
