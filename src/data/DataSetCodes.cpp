@@ -82,11 +82,9 @@ void TkxDataSet::LoadCodeByCode(const QString &Code, TCodeItem &Item)
     LoadCode(FindCodeId(Code), Item);
 }
 
-void TkxDataSet::UpdateCode(const TCodeItem &Item)
+void TkxDataSet::UpdateCode(const TCodeItem &Item, AccountRowStamp *Stamp)
 {
-    Write("UpdateCode", [&](SQLite::Database &database) {
-        Sql::updateIfChanged(database, "CodeAccounts", codeFields(Item), "CodeID", Item.Id());
-    });
+    UpdateStampedRow("UpdateCode", "CodeAccounts", Stamp, Item.Revision(), [&] { return codeFields(Item); }, "CodeID", Item.Id());
 }
 
 void TkxDataSet::CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit)

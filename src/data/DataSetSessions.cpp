@@ -28,20 +28,25 @@ TDateTime alignedEndTime(TDateTime startTime, TDateTime endTime)
     return DateTime::join(end);
 }
 
+StoredSessionRow storedRow(const TSessionItem &item, TDateTime endTime)
+{
+    return {item.Id(), item.ClientId(), item.SessionType(), item.StartTime(), endTime, item.AccountId(), item.StartCredit(), item.LastCredit(), item.LogedOut()};
+}
+
 // The columns of a Sessions row, in the order UpdateSession compares them.
-Sql::Fields sessionFields(const TSessionItem &item, TDateTime endTime, Sql::Match endTimeMatch)
+Sql::Fields sessionFields(const StoredSessionRow &row, Sql::Match endTimeMatch)
 {
     // A row without session type belongs to no station.
-    const Sql::Value clientId = item.SessionType() == TSessionType::stNone ? Sql::Value(Sql::null) : Sql::Value(item.ClientId());
+    const Sql::Value clientId = row.SessionType == TSessionType::stNone ? Sql::Value(Sql::null) : Sql::Value(row.ClientId);
     return {
         {"ClientID", clientId},
-        {"SessionType", item.SessionType()},
-        {"StartTime", item.StartTime()},
-        {"EndTime", endTime, endTimeMatch},
-        {"AccountID", item.AccountId()},
-        {"StartCredit", item.StartCredit()},
-        {"LastCredit", item.LastCredit()},
-        {"LogedOut", item.LogedOut()},
+        {"SessionType", row.SessionType},
+        {"StartTime", row.StartTime},
+        {"EndTime", row.EndTime, endTimeMatch},
+        {"AccountID", row.AccountId},
+        {"StartCredit", row.StartCredit},
+        {"LastCredit", row.LastCredit},
+        {"LogedOut", row.LogedOut},
     };
 }
 
@@ -68,14 +73,14 @@ void TkxDataSet::LoadStationSession(int ClientID, TSessionItem &Item)
 void TkxDataSet::AddSession(TSessionItem &Item)
 {
     Write("AddSession", [&](SQLite::Database &database) {
-        Item.setId(int(Sql::insert(database, "Sessions", sessionFields(Item, Item.EndTime(), Sql::Match::Exact))));
+        Item.setId(int(Sql::insert(database, "Sessions", sessionFields(storedRow(Item, Item.EndTime()), Sql::Match::Exact))));
     });
 }
 
-void TkxDataSet::UpdateSession(const TSessionItem &Item)
+void TkxDataSet::UpdateSession(const TSessionItem &Item, SessionRowStamp *Stamp)
 {
-    const TDateTime endTime = alignedEndTime(Item.StartTime(), Item.EndTime());
-    UpdateRow("UpdateSession", "Sessions", sessionFields(Item, endTime, Sql::Match::ToTheSecond), "SessionID", Item.Id());
+    const StoredSessionRow row = storedRow(Item, alignedEndTime(Item.StartTime(), Item.EndTime()));
+    UpdateStampedRow("UpdateSession", "Sessions", Stamp, row, [&] { return sessionFields(row, Sql::Match::ToTheSecond); }, "SessionID", Item.Id());
 }
 
 void TkxDataSet::DeleteSession(const TSessionItem &Item)

@@ -91,9 +91,9 @@ int TkxDataSet::FindUserId(const QString &UserName)
     return Sql::firstInteger(db(), UserIdByName, {UserName}, -1);
 }
 
-void TkxDataSet::UpdateUser(const TUserItem &Item)
+void TkxDataSet::UpdateUser(const TUserItem &Item, AccountRowStamp *Stamp)
 {
-    UpdateRow("UpdateUser", "UserAccounts", userFields(Item, LoginTimes::Write), "UserID", Item.Id());
+    UpdateStampedRow("UpdateUser", "UserAccounts", Stamp, Item.Revision(), [&] { return userFields(Item, LoginTimes::Write); }, "UserID", Item.Id());
 }
 
 void TkxDataSet::SaveUser(TUserItem &Item)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <atomic>
 #include <functional>
 
 // The row objects (accounts, stations, sessions, sale items) carry many plain properties. These
@@ -25,6 +28,9 @@ public: \
 private: \
     Type m_##Name{};
 
+// Numbers the revisions of all notifying objects of the process.
+inline std::atomic<quint64> NotifyingItemRevisions{0};
+
 // Base of the objects with NOTIFYING_PROPERTY members: holds OnChange, which receives the sender.
 // Copying such an object is done through its Assign(), which copies values and never the handler.
 template<typename Self>
@@ -32,6 +38,10 @@ class TNotifyingItem
 {
 public:
     std::function<void(Self *Sender)> OnChange;
+
+    // A number that changes with every value the object takes and is never given to two objects:
+    // while it is the same, so is every value of the object.
+    quint64 Revision() const { return m_revision; }
 
 protected:
     TNotifyingItem() = default;
@@ -46,8 +56,14 @@ protected:
         if (held == value)
             return false;
         held = value;
+        m_revision = NextRevision();
         if (OnChange)
             OnChange(static_cast<Self *>(this));
         return true;
     }
+
+private:
+    static quint64 NextRevision() { return NotifyingItemRevisions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+    quint64 m_revision = NextRevision();
 };

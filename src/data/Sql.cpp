@@ -131,15 +131,15 @@ bool updateIfChanged(SQLite::Database &database, const char *table, const Fields
     return true;
 }
 
-void updateIfChanged(SQLite::Database &database, WrittenRows &rows, const char *table, const Fields &fields, const char *keyColumn, qint64 key)
+quint64 updateIfChanged(SQLite::Database &database, WrittenRows &rows, const char *table, const Fields &fields, const char *keyColumn, qint64 key)
 {
-    const std::optional<bool> holds = rows.holds(table, key, fields);
+    quint64 write = 0;
+    const std::optional<bool> holds = rows.holds(table, key, fields, &write);
     if (holds == true)
-        return;
+        return write;
     // A row remembered holds what was remembered: it need not be read to know that it differs.
     const bool exists = holds ? update(database, table, fields, keyColumn, Value(key)) > 0 : updateIfChanged(database, table, fields, keyColumn, Value(key));
-    if (exists)
-        rows.remember(table, key, fields);
+    return exists ? rows.remember(table, key, fields) : 0;
 }
 
 QString text(const SQLite::Column &column)

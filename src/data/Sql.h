@@ -108,8 +108,9 @@ std::optional<qint64> updateOrInsert(SQLite::Database &database, const char *tab
 // empty value of its kind (0, 0.0, "").
 bool updateIfChanged(SQLite::Database &database, const char *table, const Fields &fields, const char *keyColumn, const Value &key);
 // The same for a row known by its rowid (keyColumn is the INTEGER PRIMARY KEY), without reading
-// it when rows knows what it holds.
-void updateIfChanged(SQLite::Database &database, WrittenRows &rows, const char *table, const Fields &fields, const char *keyColumn, qint64 key);
+// it when rows knows what it holds. The write rows remembers the row holding the fields from
+// (WrittenRows::remember), 0 when there is no such row.
+quint64 updateIfChanged(SQLite::Database &database, WrittenRows &rows, const char *table, const Fields &fields, const char *keyColumn, qint64 key);
 
 // Column readers. A NULL reads as the empty value of its kind: 0, false, "", the unset time 0.
 QString text(const SQLite::Column &column);

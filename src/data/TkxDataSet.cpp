@@ -93,11 +93,20 @@ bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::D
     return false;
 }
 
-void TkxDataSet::UpdateRow(const char *operation, const char *table, const Sql::Fields &fields, const char *keyColumn, qint64 key)
+quint64 TkxDataSet::UpdateRow(const char *operation, const char *table, const Sql::Fields &fields, const char *keyColumn, qint64 key)
 {
-    if (IsConnected() && writtenRows().holds(table, key, fields) == true)
-        return;
-    Write(operation, [&](SQLite::Database &database) { Sql::updateIfChanged(database, writtenRows(), table, fields, keyColumn, key); });
+    if (!IsConnected())
+        return 0;
+    quint64 write = 0;
+    if (writtenRows().holds(table, key, fields, &write) == true)
+        return write;
+    const bool written = Write(operation, [&](SQLite::Database &database) { write = Sql::updateIfChanged(database, writtenRows(), table, fields, keyColumn, key); });
+    return written ? write : 0;
+}
+
+bool TkxDataSet::HoldsWrite(const char *table, qint64 key, quint64 write) const
+{
+    return IsConnected() && writtenRows().holdsWrite(table, key, write);
 }
 
 void TkxDataSet::JoinBatch()

@@ -5,6 +5,7 @@
 #include "DateTime.h"
 #include "DocumentFileCache.h"
 #include "Enums.h"
+#include "RowStamp.h"
 #include "Sql.h"
 #include "TClientItem.h"
 #include "TDBConnection.h"
@@ -127,8 +128,9 @@ public:
     void LoadUser(int UserID, TUserItem &Item);
     void LoadUserByName(const QString &UserName, TUserItem &Item);
     int FindUserId(const QString &UserName);
-    // Writes the row only when a value differs from it.
-    void UpdateUser(const TUserItem &Item);
+    // Writes the row only when a value differs from it. A writer that stores the same account
+    // again and again keeps a stamp, which spares it even the compare while nothing changed.
+    void UpdateUser(const TUserItem &Item, AccountRowStamp *Stamp = nullptr);
     // Writes the row, or inserts one (and sets Item.Id) when there is none; leaves the login times.
     void SaveUser(TUserItem &Item);
     // A new active account from a station's form, unless the name is taken. Data.Password must
@@ -141,8 +143,8 @@ public:
     int FindCodeId(const QString &Code);
     Currency GetCodeCredit(const QString &Code);
     void LoadCodeByCode(const QString &Code, TCodeItem &Item);
-    // Writes the row only when a value differs from it.
-    void UpdateCode(const TCodeItem &Item);
+    // Writes the row only when a value differs from it; the stamp as for UpdateUser.
+    void UpdateCode(const TCodeItem &Item, AccountRowStamp *Stamp = nullptr);
     // A new code worth Credit in the code list GroupName (created on first use). Code receives the
     // new code; on failure it stays as it was.
     void CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit);
@@ -159,8 +161,9 @@ public:
     // Inserts the session and sets Item.Id to its new SessionID.
     void AddSession(TSessionItem &Item);
     // Writes the row only when a value differs; EndTime is stored moved up to a whole number of
-    // minutes after StartTime, so that a running session is written about once a minute.
-    void UpdateSession(const TSessionItem &Item);
+    // minutes after StartTime, so that a running session is written about once a minute. The
+    // stamp as for UpdateUser.
+    void UpdateSession(const TSessionItem &Item, SessionRowStamp *Stamp = nullptr);
     void DeleteSession(const TSessionItem &Item);
     // Moves a running session to another station.
     void MoveSession(int SessionID, int ClientID);
@@ -251,8 +254,13 @@ protected:
     // Writes the fields into the row (key column the table's INTEGER PRIMARY KEY) where they
     // differ from it, as a Write. A row known to hold them already costs no statement at all: the
     // rows of running sessions and their accounts are saved every second and change about once
-    // a minute.
-    void UpdateRow(const char *operation, const char *table, const Sql::Fields &fields, const char *keyColumn, qint64 key);
+    // a minute. The write that the row is remembered from (WrittenRows), 0 when none is.
+    quint64 UpdateRow(const char *operation, const char *table, const Sql::Fields &fields, const char *keyColumn, qint64 key);
+    // UpdateRow for a writer with a stamp: nothing at all while the stamp vouches for the values,
+    // else the row that makeFields builds from them, and the stamp then tells what was stored.
+    template<typename Values, typename MakeFields>
+    void UpdateStampedRow(const char *operation, const char *table, RowStamp<Values> *stamp, const Values &values, const MakeFields &makeFields,
+                          const char *keyColumn, qint64 key);
 
 private:
     friend class WriteBatch;
@@ -261,6 +269,8 @@ private:
     // Commits the transaction of the outermost WriteBatch, if it wrote anything; false when the
     // commit failed and its writes were undone.
     bool CommitBatch();
+    // Whether the row is still remembered from that write.
+    bool HoldsWrite(const char *table, qint64 key, quint64 write) const;
 
     AccountState CheckAccount(TAccountType kind, int accountId);
     // Loads the document file named in the XML column of the statement's first row; false without
@@ -288,3 +298,14 @@ private:
     TProductList m_products;
     TFlatPricingList m_flatRates;
 };
+
+template<typename Values, typename MakeFields>
+void TkxDataSet::UpdateStampedRow(const char *operation, const char *table, RowStamp<Values> *stamp, const Values &values, const MakeFields &makeFields,
+                                  const char *keyColumn, qint64 key)
+{
+    if (stamp && stamp->write != 0 && stamp->values == values && HoldsWrite(table, key, stamp->write))
+        return;
+    const quint64 write = UpdateRow(operation, table, makeFields(), keyColumn, key);
+    if (stamp)
+        *stamp = {values, write};
+}

@@ -61,27 +61,40 @@ auto *WrittenRows::rowsOf(Tables &tables, const char *table)
     return found == tables.end() ? nullptr : &found->second;
 }
 
-std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sql::Fields &fields) const
+std::optional<bool> WrittenRows::holds(const char *table, qint64 rowId, const Sql::Fields &fields, quint64 *write) const
 {
     const TableRows *rows = rowsOf(m_tables, table);
     if (!rows)
         return std::nullopt;
     const auto found = rows->find(rowId);
-    if (found == rows->end() || found->size() != fields.size())
+    if (found == rows->end() || found->fields.size() != fields.size())
         return std::nullopt;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!sameColumn((*found)[i].column, fields[i].column) || !sameValue((*found)[i], fields[i]))
+        if (!sameColumn(found->fields[i].column, fields[i].column) || !sameValue(found->fields[i], fields[i]))
             return false;
     }
+    if (write)
+        *write = found->write;
     return true;
 }
 
-void WrittenRows::remember(const char *table, qint64 rowId, const Sql::Fields &fields)
+quint64 WrittenRows::remember(const char *table, qint64 rowId, const Sql::Fields &fields)
 {
+    const Row row{fields, ++m_lastWrite};
     if (TableRows *rows = rowsOf(m_tables, table))
-        rows->insert(rowId, fields);
+        rows->insert(rowId, row);
     else
-        m_tables.emplace_back(QByteArray(table), TableRows{{rowId, fields}});
+        m_tables.emplace_back(QByteArray(table), TableRows{{rowId, row}});
+    return row.write;
+}
+
+bool WrittenRows::holdsWrite(const char *table, qint64 rowId, quint64 write) const
+{
+    const TableRows *rows = rowsOf(m_tables, table);
+    if (!rows)
+        return false;
+    const auto found = rows->find(rowId);
+    return found != rows->end() && found->write == write;
 }
 
 void WrittenRows::forget(const char *table, qint64 rowId)

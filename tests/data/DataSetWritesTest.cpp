@@ -1,9 +1,12 @@
 #include "DataSetFixture.h"
+#include "Sql.h"
 #include "TSessionItem.h"
+#include "TUserItem.h"
 #include "WriteBatch.h"
 
 #include "QtPrinters.h"
 
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -83,6 +86,89 @@ TEST_F(DataSetWrites, ASessionRowIsComparedWithWhatWasLastWrittenNotReadEverySec
     item.setEndTime(at(2, 10, 1, 31));
     EXPECT_EQ(writes(), writesBefore + 3);
     EXPECT_EQ(statements(), statementsAtMinute + 1);
+}
+
+// A writer's stamp spares it the row only while the row still holds what the stamp says it wrote.
+TEST_F(DataSetWrites, AStampedSaveSkipsOnlyWhatTheRowStillHolds)
+{
+    const Currency credit = Currency::fromUnits(5);
+    struct Case
+    {
+        const char *meanwhile;
+        std::function<void(TSessionItem &)> apply;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"nothing", [](TSessionItem &) {}, false},
+        {"a second of the same stored minute", [](TSessionItem &item) { item.setEndTime(at(2, 10, 0, 45)); }, false},
+        {"a value of the session", [](TSessionItem &item) { item.setLogedOut(true); }, true},
+        {"another statement changed the row", [this](TSessionItem &item) { sql("UPDATE Sessions SET LastCredit = 0 WHERE SessionID = ?", item.Id()); }, true},
+        {"another writer stored other values",
+         [this](TSessionItem &item) {
+             TSessionItem other;
+             other.Assign(item);
+             other.setLastCredit(Currency::fromUnits(1));
+             dataSet.UpdateSession(other);
+         },
+         true},
+        {"the stamped write was undone",
+         [this](TSessionItem &item) {
+             item.setLastCredit(Currency::fromUnits(6));
+             sqlite3_commit_hook(db().getHandle(), [](void *) { return 1; }, nullptr);
+             {
+                 WriteBatch batch(&dataSet);
+                 dataSet.UpdateSession(item);
+                 EXPECT_FALSE(batch.commit());
+             }
+             sqlite3_commit_hook(db().getHandle(), nullptr, nullptr);
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        TSessionItem item;
+        startSession(item);
+        item.setEndTime(at(2, 10, 0, 31));
+        item.setLastCredit(credit);
+        SessionRowStamp stamp;
+        dataSet.UpdateSession(item, &stamp);
+        c.apply(item);
+        const int statementsBefore = statements();
+        dataSet.UpdateSession(item, &stamp);
+        EXPECT_EQ(statements() > statementsBefore, c.stored) << c.meanwhile;
+        SQLite::Statement row(db(), "SELECT LastCredit, LogedOut FROM Sessions WHERE SessionID = ?");
+        row.bind(1, item.Id());
+        ASSERT_TRUE(row.executeStep()) << c.meanwhile;
+        EXPECT_EQ(Sql::money(row.getColumn(0)), item.LastCredit()) << c.meanwhile;
+        EXPECT_EQ(Sql::flag(row.getColumn(1)), item.LogedOut()) << c.meanwhile;
+        dataSet.DeleteSession(item);
+    }
+}
+
+TEST_F(DataSetWrites, AnAccountStampStandsForItsItemsValues)
+{
+    sql("INSERT INTO UserAccounts (UserID, UserName) VALUES (4, 'anna')");
+    TUserItem user;
+    dataSet.LoadUser(4, user);
+    AccountRowStamp stamp;
+    dataSet.UpdateUser(user, &stamp);
+    int statementsBefore = statements();
+    dataSet.UpdateUser(user, &stamp);
+    EXPECT_EQ(statements(), statementsBefore);
+
+    // The same account loaded and saved elsewhere with another credit: the stamped object's own
+    // values go back, as an unstamped save would put them.
+    TUserItem elsewhere;
+    dataSet.LoadUser(4, elsewhere);
+    elsewhere.setCredit(Currency::fromUnits(9));
+    dataSet.UpdateUser(elsewhere);
+    dataSet.UpdateUser(user, &stamp);
+    EXPECT_EQ(db().execAndGet("SELECT Credit FROM UserAccounts WHERE UserID = 4").getInt64(), 0);
+
+    user.setCredit(Currency::fromUnits(3));
+    statementsBefore = statements();
+    dataSet.UpdateUser(user, &stamp);
+    EXPECT_GT(statements(), statementsBefore);
+    EXPECT_EQ(Sql::money(db().execAndGet("SELECT Credit FROM UserAccounts WHERE UserID = 4")), Currency::fromUnits(3));
 }
 
 TEST_F(DataSetWrites, ARowWhoseWriteWasUndoneIsWrittenAgain)

@@ -27,6 +27,23 @@ TEST(Items, OnChangeIsRaisedOnlyOnARealChange)
     EXPECT_EQ(changes, 3);
 }
 
+TEST(Items, TheRevisionChangesWithEveryValueAndBelongsToOneObject)
+{
+    TUserItem user;
+    const quint64 blank = user.Revision();
+    user.setCredit(Currency::fromUnits(5));
+    const quint64 withCredit = user.Revision();
+    EXPECT_NE(withCredit, blank);
+    user.setCredit(Currency::fromUnits(5));
+    EXPECT_EQ(user.Revision(), withCredit);
+
+    // The same values in another object are another revision.
+    TUserItem twin;
+    twin.setCredit(Currency::fromUnits(5));
+    EXPECT_NE(twin.Revision(), withCredit);
+    EXPECT_NE(TUserItem().Revision(), blank);
+}
+
 TEST(Items, LogedOutRaisesBothEventsInOrder)
 {
     TSessionItem session;

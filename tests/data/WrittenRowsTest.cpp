@@ -63,4 +63,33 @@ TEST(WrittenRows, ForgetsARowThatAnyStatementChanges)
     EXPECT_EQ(rows.holds("UserAccounts", 8, fields), true);
 }
 
+TEST(WrittenRows, NumbersEveryWriteAndKnowsWhichOneARowIsFrom)
+{
+    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE);
+    db.exec("CREATE TABLE Sessions (SessionID INTEGER PRIMARY KEY, LogedOut INTEGER)");
+    db.exec("INSERT INTO Sessions VALUES (7, 0), (8, 0)");
+    WrittenRows rows(db.getHandle());
+    const Sql::Fields fields = {{"LogedOut", 0}};
+    const quint64 first = rows.remember("Sessions", 7, fields);
+    const quint64 other = rows.remember("Sessions", 8, fields);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, other);
+    quint64 holding = 0;
+    EXPECT_EQ(rows.holds("Sessions", 7, fields, &holding), true);
+    EXPECT_EQ(holding, first);
+    EXPECT_TRUE(rows.holdsWrite("Sessions", 7, first));
+    EXPECT_FALSE(rows.holdsWrite("Sessions", 7, other));
+    EXPECT_FALSE(rows.holdsWrite("UserAccounts", 7, first));
+
+    // The same values written again are another write.
+    const quint64 again = rows.remember("Sessions", 7, fields);
+    EXPECT_FALSE(rows.holdsWrite("Sessions", 7, first));
+    EXPECT_TRUE(rows.holdsWrite("Sessions", 7, again));
+
+    db.exec("UPDATE Sessions SET LogedOut = 0 WHERE SessionID = 8");
+    EXPECT_FALSE(rows.holdsWrite("Sessions", 8, other));
+    rows.clear();
+    EXPECT_FALSE(rows.holdsWrite("Sessions", 7, again));
+}
+
 } // namespace

@@ -66,7 +66,7 @@ template<typename Account>
 void TAccountSession<Account>::SaveAccount()
 {
     if (TkxDataSet *dataSet = DataSet())
-        SaveAccountRow(*dataSet, *m_account);
+        SaveAccountRow(*dataSet, *m_account, m_accountStamp);
 }
 
 template class TAccountSession<TUserItem>;

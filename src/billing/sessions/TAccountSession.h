@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowStamp.h"
 #include "TPrePaidSession.h"
 
 #include <memory>
@@ -31,9 +32,10 @@ protected:
     // Then the account's Credit := LastCredit, saved.
     void SaveState() override;
 
-    // The account's row: read by the session's AccountId, written when a value differs.
+    // The account's row: read by the session's AccountId, written when a value differs (the stamp
+    // is the session's, for every save of this account).
     virtual void LoadAccountRow(TkxDataSet &DataSet, Account &Target) = 0;
-    virtual void SaveAccountRow(TkxDataSet &DataSet, const Account &Source) = 0;
+    virtual void SaveAccountRow(TkxDataSet &DataSet, const Account &Source, AccountRowStamp &Stamp) = 0;
     // What the kind of account adds once it is loaded.
     virtual void TakeOverAccount(Account &Loaded) = 0;
     void SaveAccount();
@@ -51,6 +53,7 @@ protected:
 
 private:
     std::unique_ptr<Account> m_account;
+    AccountRowStamp m_accountStamp;
 };
 
 class TUserItem;

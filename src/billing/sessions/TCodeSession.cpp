@@ -19,9 +19,9 @@ void TCodeSession::LoadAccountRow(TkxDataSet &DataSet, TCodeItem &Target)
     DataSet.LoadCode(Item().AccountId(), Target);
 }
 
-void TCodeSession::SaveAccountRow(TkxDataSet &DataSet, const TCodeItem &Source)
+void TCodeSession::SaveAccountRow(TkxDataSet &DataSet, const TCodeItem &Source, AccountRowStamp &Stamp)
 {
-    DataSet.UpdateCode(Source);
+    DataSet.UpdateCode(Source, &Stamp);
 }
 
 void TCodeSession::TakeOverAccount(TCodeItem &Loaded)

@@ -25,6 +25,6 @@ protected:
     explicit TCodeSession(const Clock &clock);
 
     void LoadAccountRow(TkxDataSet &DataSet, TCodeItem &Target) override;
-    void SaveAccountRow(TkxDataSet &DataSet, const TCodeItem &Source) override;
+    void SaveAccountRow(TkxDataSet &DataSet, const TCodeItem &Source, AccountRowStamp &Stamp) override;
     void TakeOverAccount(TCodeItem &Loaded) override;
 };

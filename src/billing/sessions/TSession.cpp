@@ -88,7 +88,7 @@ void TSession::SaveState()
     if (m_isNew)
         InsertRow();
     else
-        m_dataSet->UpdateSession(*m_item);
+        m_dataSet->UpdateSession(*m_item, &m_rowStamp);
 }
 
 // --- Lifecycle --------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "DataRecords.h"
 #include "Enums.h"
 #include "MessageRecords.h"
+#include "RowStamp.h"
 #include "StationMessageType.h"
 #include "TBarData.h"
 #include "TSessionItem.h"
@@ -225,6 +226,7 @@ private:
     TkxDataSet *m_dataSet = nullptr;
     SessionServer *m_server = nullptr;
     std::unique_ptr<TSessionItem> m_item;
+    SessionRowStamp m_rowStamp;
     std::unique_ptr<TSessionPricing> m_pricing;
     std::unique_ptr<TSessionSales> m_sales;
     // The tariff's result for the session from its start to its end, asked for several times a

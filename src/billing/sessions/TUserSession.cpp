@@ -21,9 +21,9 @@ void TUserSession::LoadAccountRow(TkxDataSet &DataSet, TUserItem &Target)
     DataSet.LoadUser(Item().AccountId(), Target);
 }
 
-void TUserSession::SaveAccountRow(TkxDataSet &DataSet, const TUserItem &Source)
+void TUserSession::SaveAccountRow(TkxDataSet &DataSet, const TUserItem &Source, AccountRowStamp &Stamp)
 {
-    DataSet.UpdateUser(Source);
+    DataSet.UpdateUser(Source, &Stamp);
 }
 
 void TUserSession::TakeOverAccount(TUserItem &Loaded)

@@ -27,7 +27,7 @@ protected:
     explicit TUserSession(const Clock &clock);
 
     void LoadAccountRow(TkxDataSet &DataSet, TUserItem &Target) override;
-    void SaveAccountRow(TkxDataSet &DataSet, const TUserItem &Source) override;
+    void SaveAccountRow(TkxDataSet &DataSet, const TUserItem &Source, AccountRowStamp &Stamp) override;
     void TakeOverAccount(TUserItem &Loaded) override;
 
 private:
