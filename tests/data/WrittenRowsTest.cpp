@@ -48,13 +48,23 @@ TEST(WrittenRows, TellsWhetherTheFieldsMatchWhatWasRemembered)
         EXPECT_EQ(rows.holds(c.table, c.rowId, c.fields), c.holds) << c.what;
 }
 
-TEST(WrittenRows, ForgetsARowThatAnyStatementChanges)
+// Two accounts, 7 and 8, stored with the same credit.
+class WrittenAccounts : public testing::Test
 {
-    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE);
-    db.exec("CREATE TABLE UserAccounts (UserID INTEGER PRIMARY KEY, Credit INTEGER)");
-    db.exec("INSERT INTO UserAccounts VALUES (7, 500), (8, 500)");
-    WrittenRows rows(db.getHandle());
+protected:
+    WrittenAccounts()
+    {
+        db.exec("CREATE TABLE UserAccounts (UserID INTEGER PRIMARY KEY, Credit INTEGER)");
+        db.exec("INSERT INTO UserAccounts VALUES (7, 500), (8, 500)");
+    }
+
+    SQLite::Database db{":memory:", SQLite::OPEN_READWRITE};
+    WrittenRows rows{db.getHandle()};
     const Sql::Fields fields = {{"Credit", 500}};
+};
+
+TEST_F(WrittenAccounts, ForgetsARowThatAnyStatementChanges)
+{
     rows.remember("UserAccounts", 7, fields);
     rows.remember("UserAccounts", 8, fields);
 
@@ -63,33 +73,28 @@ TEST(WrittenRows, ForgetsARowThatAnyStatementChanges)
     EXPECT_EQ(rows.holds("UserAccounts", 8, fields), true);
 }
 
-TEST(WrittenRows, NumbersEveryWriteAndKnowsWhichOneARowIsFrom)
+TEST_F(WrittenAccounts, NumbersEveryWriteAndKnowsWhichOneARowIsFrom)
 {
-    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE);
-    db.exec("CREATE TABLE Sessions (SessionID INTEGER PRIMARY KEY, LogedOut INTEGER)");
-    db.exec("INSERT INTO Sessions VALUES (7, 0), (8, 0)");
-    WrittenRows rows(db.getHandle());
-    const Sql::Fields fields = {{"LogedOut", 0}};
-    const quint64 first = rows.remember("Sessions", 7, fields);
-    const quint64 other = rows.remember("Sessions", 8, fields);
+    const quint64 first = rows.remember("UserAccounts", 7, fields);
+    const quint64 other = rows.remember("UserAccounts", 8, fields);
     EXPECT_NE(first, 0u);
     EXPECT_NE(first, other);
     quint64 holding = 0;
-    EXPECT_EQ(rows.holds("Sessions", 7, fields, &holding), true);
+    EXPECT_EQ(rows.holds("UserAccounts", 7, fields, &holding), true);
     EXPECT_EQ(holding, first);
-    EXPECT_TRUE(rows.holdsWrite("Sessions", 7, first));
-    EXPECT_FALSE(rows.holdsWrite("Sessions", 7, other));
-    EXPECT_FALSE(rows.holdsWrite("UserAccounts", 7, first));
+    EXPECT_TRUE(rows.holdsWrite("UserAccounts", 7, first));
+    EXPECT_FALSE(rows.holdsWrite("UserAccounts", 7, other));
+    EXPECT_FALSE(rows.holdsWrite("Sessions", 7, first));
 
     // The same values written again are another write.
-    const quint64 again = rows.remember("Sessions", 7, fields);
-    EXPECT_FALSE(rows.holdsWrite("Sessions", 7, first));
-    EXPECT_TRUE(rows.holdsWrite("Sessions", 7, again));
+    const quint64 again = rows.remember("UserAccounts", 7, fields);
+    EXPECT_FALSE(rows.holdsWrite("UserAccounts", 7, first));
+    EXPECT_TRUE(rows.holdsWrite("UserAccounts", 7, again));
 
-    db.exec("UPDATE Sessions SET LogedOut = 0 WHERE SessionID = 8");
-    EXPECT_FALSE(rows.holdsWrite("Sessions", 8, other));
+    db.exec("UPDATE UserAccounts SET Credit = 500 WHERE UserID = 8");
+    EXPECT_FALSE(rows.holdsWrite("UserAccounts", 8, other));
     rows.clear();
-    EXPECT_FALSE(rows.holdsWrite("Sessions", 7, again));
+    EXPECT_FALSE(rows.holdsWrite("UserAccounts", 7, again));
 }
 
 } // namespace
