@@ -1,12 +1,15 @@
 #include "MessageDescription.h"
 
+#include "LoginResultMeaning.h"
 #include "MessageCodec.h"
 #include "ServerMessages.h"
 #include "StationMessages.h"
+#include "Windows1252.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 using enum TStationMessageType;
 
@@ -158,6 +161,29 @@ QString describeByte(Line line, const char *name, const std::optional<quint8> &v
     return value ? line.number(name, *value).str() : line.note(shortPayload(payload)).str();
 }
 
+// The facts that tell one configuration document from another, in place of its hundreds of lines:
+// the format version and the station name and state it carries.
+QString describeConfiguration(Line line, const QByteArray &document)
+{
+    line.number("chars", document.size());
+    QXmlStreamReader xml(Windows1252::decode(document));
+    if (xml.readNextStartElement()) {
+        if (const QStringView version = xml.attributes().value(QLatin1StringView("version")); !version.isEmpty())
+            line.text("version", version.toString());
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"ClientName")
+                line.text("station", xml.readElementText());
+            else if (xml.name() == u"Active")
+                line.text("active", xml.readElementText());
+            else
+                xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        line.note(QStringLiteral("(not well-formed XML: %1 at line %2)").arg(xml.errorString()).arg(xml.lineNumber()));
+    return line.str();
+}
+
 } // namespace
 
 QString DescribeStationMessage(QByteArrayView payload)
@@ -221,7 +247,7 @@ QString DescribeServerMessage(QByteArrayView payload)
         const auto kind = StationMessages::readSession(payload);
         return kind ? line.add("running", sessionKindName(*kind)).str() : line.note(shortPayload(payload)).str();
     }
-    case smConfiguration: return line.number("chars", StationMessages::readConfiguration(payload).size()).str();
+    case smConfiguration: return describeConfiguration(line, StationMessages::readConfiguration(payload));
     case smLoggedOut: {
         const auto waiting = StationMessages::readLoggedOut(payload);
         return waiting ? line.flag("loggedOut", *waiting).str() : line.note(shortPayload(payload)).str();
@@ -262,7 +288,10 @@ QString DescribeServerMessage(QByteArrayView payload)
             l.number("payType", r.PayType.raw()).money("amount", r.Amount);
         });
     case smCommand: return describeByte(line, "action", StationMessages::readCommand(payload), payload);
-    case smResult: return describeByte(line, "code", StationMessages::readResult(payload), payload);
+    case smResult: {
+        const auto code = StationMessages::readResult(payload);
+        return code ? line.number("code", *code).note(u'(' + LoginResultMeaning(*code) + u')').str() : line.note(shortPayload(payload)).str();
+    }
     case smAccountInfo:
         return describeRecord(line, StationMessages::readAccountInfo(payload), payload,
                               [](Line &l, const TAccountInfoRec &r) { l.text("user", r.UserName).money("credit", r.Credit); });
