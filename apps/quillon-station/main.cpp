@@ -14,6 +14,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QTextStream>
 
@@ -46,8 +48,10 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         QStringLiteral("Quillon station simulator. It runs the commands given as arguments (separate several with \";\"), "
                        "else a script on standard input (one command a line, # starts a comment), else the commands typed "
-                       "at the terminal. It exits with 0 after quit or the last command, 1 when a wait times out, 2 on a "
-                       "bad command and 3 when the connection cannot be made or is lost.\n\nCommands:\n")
+                       "at the terminal. Arguments and a script are checked whole before connecting: a bad command is "
+                       "reported (a script's with its line number) and nothing is sent. It exits with 0 after quit or the "
+                       "last command, 1 when a wait times out, 2 on a bad command or option and 3 when the connection "
+                       "cannot be made or is lost.\n\nCommands:\n")
         + StationCommands::help());
     parser.addHelpOption();
     const QCommandLineOption serverOption(QStringLiteral("server"), QStringLiteral("Server address (default 127.0.0.1:7469)."),
@@ -56,12 +60,16 @@ int main(int argc, char *argv[])
                                         QStringLiteral("NAME"), QHostInfo::localHostName());
     const QCommandLineOption guidOption(QStringLiteral("guid"), QStringLiteral("The station's GUID (default: the one kept in the GUID file)."),
                                         QStringLiteral("GUID"));
-    const QCommandLineOption guidFileOption(QStringLiteral("guid-file"), QStringLiteral("File keeping the station's GUID."),
+    const QCommandLineOption guidFileOption(QStringLiteral("guid-file"),
+                                            QStringLiteral("File keeping the station's GUID, made on first use in a folder that must exist."),
                                             QStringLiteral("FILE"), DefaultStationGuidFile());
     const QCommandLineOption kioskOption(QStringLiteral("kiosk"), QStringLiteral("Announce as a ticket station with this access password."),
                                          QStringLiteral("PASSWORD"));
     const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Print only what waits and print commands show."));
-    parser.addOptions({serverOption, nameOption, guidOption, guidFileOption, kioskOption, quietOption});
+    const QCommandLineOption showConfigOption(
+        QStringLiteral("show-config"),
+        QStringLiteral("Print each configuration document received whole (default: one line with its size, version, station name and state)."));
+    parser.addOptions({serverOption, nameOption, guidOption, guidFileOption, kioskOption, quietOption, showConfigOption});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Commands to run instead of reading standard input."),
                                  QStringLiteral("[COMMAND [ARGUMENT...]] [; COMMAND...]"));
     // Everything after the first command belongs to the commands, negative amounts included.
@@ -76,6 +84,7 @@ int main(int argc, char *argv[])
     settings.port = address->port;
     settings.name = parser.value(nameOption);
     settings.quiet = parser.isSet(quietOption);
+    settings.showConfiguration = parser.isSet(showConfigOption);
 
     QString guid;
     if (parser.isSet(guidOption)) {
@@ -83,7 +92,15 @@ int main(int argc, char *argv[])
         if (!IsGuidText(guid))
             return usageError(errors, QStringLiteral("--guid: \"%1\" is not a GUID such as %2").arg(guid, ServerGuid));
     } else {
-        guid = LoadOrCreateStationGuid(parser.value(guidFileOption));
+        const QString guidFile = parser.value(guidFileOption);
+        // The default file's folder is the simulator's own; a folder named by the user must exist.
+        if (!parser.isSet(guidFileOption))
+            QDir().mkpath(QFileInfo(guidFile).absolutePath());
+        QString guidError;
+        const std::optional<QString> stored = LoadOrCreateStationGuid(guidFile, &guidError);
+        if (!stored)
+            return usageError(errors, QStringLiteral("--guid-file: ") + guidError);
+        guid = *stored;
     }
     QString helloError;
     const auto hello = MakeStationHello(settings.name, guid, parser.isSet(kioskOption) ? std::optional(parser.value(kioskOption)) : std::nullopt,
@@ -93,17 +110,13 @@ int main(int argc, char *argv[])
     settings.hello = *hello;
 
     const QList<QStringList> commands = StationCommands::splitArguments(parser.positionalArguments());
-    // Commands from the command line are checked before connecting, so that a typo sends nothing.
-    for (const QStringList &words : commands) {
-        const StationCommandParse parsed = StationCommands::parse(words, {settings.name, 0});
-        if (!parsed.command)
-            return usageError(errors, parsed.error);
-    }
     settings.interactive = commands.isEmpty() && InputLines::isTerminal(STDIN_FILENO);
 
     const SystemClock clock;
     StationSimulator simulator(settings, clock, out, errors);
-    QObject::connect(&simulator, &StationSimulator::finished, &app, [](int exitCode) { QCoreApplication::exit(exitCode); });
+    // Queued: a bad script ends the station before the event loop runs, and exit() is lost then.
+    QObject::connect(
+        &simulator, &StationSimulator::finished, &app, [](int exitCode) { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &simulator, &StationSimulator::stop);
 

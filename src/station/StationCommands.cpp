@@ -7,9 +7,11 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -129,18 +131,19 @@ E choiceValue(const QString &value, const QString &what)
     fail(QStringLiteral("%1 %2 is not one of %3").arg(what, quoted(value), known.join(QStringLiteral(", "))));
 }
 
-// A message type by its name ("smResult" or "result", any letter case) or its number.
-quint8 messageTypeValue(const QString &value, const QString &what)
+// A message type by its name ("smResult", "result", "Session-Status": any letter case, dashes
+// ignored) or its number.
+std::optional<quint8> messageTypeNamed(const QString &value)
 {
+    const QString typed = normalisedName(value);
     for (int byte = 0; byte <= 255; ++byte) {
         if (!StationMessageTypeFromByte(quint8(byte)))
             continue;
-        const QString name = StationMessageTypeName(quint8(byte));
-        if (value.compare(name, Qt::CaseInsensitive) == 0 || value.compare(name.mid(2), Qt::CaseInsensitive) == 0
-            || value == QString::number(byte))
+        const QString name = normalisedName(StationMessageTypeName(quint8(byte)));
+        if (typed == name || typed == name.mid(2) || value == QString::number(byte))
             return quint8(byte);
     }
-    fail(QStringLiteral("%1 %2 is not a message type such as smResult or 24").arg(what, quoted(value)));
+    return std::nullopt;
 }
 
 // --- Arguments --------------------------------------------------------------------------------
@@ -160,7 +163,7 @@ Arity arityOf(const char *usage)
     Arity arity;
     for (const QString &item : QString::fromLatin1(usage).split(u' ', Qt::SkipEmptyParts)) {
         const bool optional = item.startsWith(u'[');
-        arity.variadic = optional ? item.endsWith(QStringLiteral("...]")) : item.endsWith(QStringLiteral("..."));
+        arity.variadic |= optional ? item.endsWith(QStringLiteral("...]")) : item.endsWith(QStringLiteral("..."));
         (optional ? arity.optional : arity.required) += 1;
         QString name;
         for (const QChar c : QStringView(item).sliced(optional ? 1 : 0)) {
@@ -374,23 +377,16 @@ StationCommand sale(const Arguments &a)
 
 StationCommand message(const Arguments &a)
 {
+    QStringList words = a.from(0);
+    // The text needs no quotes, so a last word in braces is taken for an addressee's GUID.
+    const QString addressee = words.size() > 1 && words.last().startsWith(u'{') ? words.takeLast() : ServerGuid.toString();
     TMessageRec message;
     message.Sender = a.context().stationName;
-    a.setText(message.Text, 0);
-    const QString addressee = a.has(1) ? a.word(1) : ServerGuid.toString();
+    setText(message.Text, words.join(u' '), a.name(0));
     if (!IsGuidText(addressee))
         fail(QStringLiteral("GUID %1 is not a GUID such as %2").arg(quoted(addressee), ServerGuid));
     message.Guid = addressee;
     return sending(StationMessages::message(message));
-}
-
-StationCommand wait(const Arguments &a)
-{
-    StationCommand command = simulatorStep(StationCommand::Action::Wait);
-    for (const QString &type : a.word(0).split(u','))
-        command.messageTypes.append(messageTypeValue(type, a.name(0)));
-    command.milliseconds = a.has(1) ? a.milliseconds(1) : DefaultWaitMilliseconds;
-    return command;
 }
 
 using Builder = StationCommand (*)(const Arguments &);
@@ -401,33 +397,50 @@ struct CommandDefinition
     const char *usage;
     const char *summary;
     Builder build;
+    // The messages by which the server answers the command, as a wait names them; empty for
+    // a command that gets no answer of its own.
+    const char *answers;
 };
 
+// Needs the commands' answers, defined below.
+StationCommand wait(const Arguments &a);
+
 const CommandDefinition Commands[] = {
-    {"logout", "", "log out of the running session", [](const Arguments &) { return sending(StationMessages::logoutRequest()); }},
-    {"postpaid", "", "start a pay-later session", [](const Arguments &) { return sending(StationMessages::postpaidStart()); }},
+    {"logout", "", "log out of the running session", [](const Arguments &) { return sending(StationMessages::logoutRequest()); },
+     "smSession,smLoggedOut"},
+    {"postpaid", "", "start a pay-later session", [](const Arguments &) { return sending(StationMessages::postpaidStart()); },
+     "smSession,smResult"},
     {"prepaid", "AMOUNT", "start a prepaid session paid with cash inserted here",
-     [](const Arguments &a) { return sending(StationMessages::prepaidStart(a.amount(0))); }},
-    {"login-user", "NAME PASSWORD", "log in with a user account", [](const Arguments &a) { return sending(StationMessages::userLogin(login(a))); }},
-    {"login-code", "CODE", "log in with a prepaid code", [](const Arguments &a) { return sending(StationMessages::codeLogin(code(a))); }},
+     [](const Arguments &a) { return sending(StationMessages::prepaidStart(a.amount(0))); }, "smSession,smResult"},
+    // Too little credit for a user login is answered with the account's credit.
+    {"login-user", "NAME PASSWORD", "log in with a user account", [](const Arguments &a) { return sending(StationMessages::userLogin(login(a))); },
+     "smSession,smResult,smAccountInfo"},
+    {"login-code", "CODE", "log in with a prepaid code", [](const Arguments &a) { return sending(StationMessages::codeLogin(code(a))); },
+     "smSession,smResult"},
     {"login-employee", "NAME PASSWORD", "log in as an employee",
-     [](const Arguments &a) { return sending(StationMessages::employeeLogin(login(a))); }},
-    {"guest", "", "start a guest session", [](const Arguments &) { return sending(StationMessages::guestStart()); }},
+     [](const Arguments &a) { return sending(StationMessages::employeeLogin(login(a))); }, "smSession,smResult"},
+    {"guest", "", "start a guest session", [](const Arguments &) { return sending(StationMessages::guestStart()); }, "smSession,smResult"},
     {"flat-login-user", "NAME PASSWORD FLAT-ID", "book a flat rate on a user account and log in",
      [](const Arguments &a) {
          return sending(StationMessages::userFlatLogin(
              textRecord(a, &TUserFlatLoginRec::UserName, &TUserFlatLoginRec::Password, &TUserFlatLoginRec::FlatId)));
-     }},
+     },
+     "smSession,smResult,smAccountInfo"},
     {"flat-login-code", "CODE FLAT-ID", "book a flat rate on a prepaid code and log in",
-     [](const Arguments &a) { return sending(StationMessages::codeFlatLogin(textRecord(a, &TCodeFlatLoginRec::Code, &TCodeFlatLoginRec::FlatId))); }},
+     [](const Arguments &a) { return sending(StationMessages::codeFlatLogin(textRecord(a, &TCodeFlatLoginRec::Code, &TCodeFlatLoginRec::FlatId))); },
+     "smSession,smResult"},
     {"account-create", "NAME PASSWORD [FIELD=VALUE...]",
-     "create a user account; fields first, last, birthday (1990-04-01), address, zip, city, phone, mail", accountCreate},
-    {"account-data", "", "ask for the logged-in user's personal data", [](const Arguments &) { return sending(StationMessages::accountDataRequest()); }},
+     "create a user account; fields first, last, birthday (1990-04-01), address, zip, city, phone, mail", accountCreate,
+     "smAccountCreate,smResult"},
+    {"account-data", "", "ask for the logged-in user's personal data", [](const Arguments &) { return sending(StationMessages::accountDataRequest()); },
+     "smAccountData"},
     {"account-save", "[FIELD=VALUE...]",
      "save the logged-in user's data; fields as account-create and user, password; a field not given is saved empty",
-     accountSave},
+     accountSave, "smAccountDataSave"},
     {"account-info", "NAME PASSWORD", "ask for a user account's credit",
-     [](const Arguments &a) { return sending(StationMessages::accountInfo(textRecord(a, &TAccountInfoRec::UserName, &TAccountInfoRec::Password))); }},
+     [](const Arguments &a) { return sending(StationMessages::accountInfo(textRecord(a, &TAccountInfoRec::UserName, &TAccountInfoRec::Password))); },
+     "smAccountInfo,smResult"},
+    // A booking onto an account shows the account's credit first; the booking confirms it.
     {"account-cash-credit", "AMOUNT NAME [PASSWORD]", "buy credit for a user account with cash inserted here",
      [](const Arguments &a) {
          TAccountCashRec record;
@@ -436,51 +449,93 @@ const CommandDefinition Commands[] = {
          if (a.has(2))
              a.setText(record.Password, 2);
          return sending(StationMessages::accountCashCredit(record));
-     }},
+     },
+     "smCreditBooked,smResult"},
     {"cash-credit", "AMOUNT", "top up the running prepaid session with cash",
-     [](const Arguments &a) { return sending(StationMessages::cashCredit(a.amount(0))); }},
+     [](const Arguments &a) { return sending(StationMessages::cashCredit(a.amount(0))); }, "smCreditBooked,smResult"},
     {"code-credit", "CODE", "top up the running prepaid session with a prepaid code",
-     [](const Arguments &a) { return sending(StationMessages::codeCredit(code(a))); }},
+     [](const Arguments &a) { return sending(StationMessages::codeCredit(code(a))); }, "smCreditBooked,smResult"},
     {"credit-transfer", "CODE NAME PASSWORD", "move a prepaid code's credit to a user account",
      [](const Arguments &a) {
          return sending(StationMessages::creditTransfer(
              textRecord(a, &TCreditTransferRec::Code, &TCreditTransferRec::UserName, &TCreditTransferRec::Password)));
-     }},
-    {"session-info", "", "ask for the running session's figures", [](const Arguments &) { return sending(StationMessages::sessionInfoRequest()); }},
-    {"products", "", "ask for the product list", [](const Arguments &) { return sending(StationMessages::productsRequest()); }},
-    {"sales", "", "ask for the session's or account's sales", [](const Arguments &) { return sending(StationMessages::salesRequest()); }},
-    {"history", "", "ask for the account's past sessions", [](const Arguments &) { return sending(StationMessages::logHistoryRequest()); }},
+     },
+     "smCreditBooked,smResult"},
+    {"session-info", "", "ask for the running session's figures", [](const Arguments &) { return sending(StationMessages::sessionInfoRequest()); },
+     "smSessionInfo"},
+    {"products", "", "ask for the product list", [](const Arguments &) { return sending(StationMessages::productsRequest()); }, "smProducts"},
+    {"sales", "", "ask for the session's or account's sales", [](const Arguments &) { return sending(StationMessages::salesRequest()); }, "smSales"},
+    {"history", "", "ask for the account's past sessions", [](const Arguments &) { return sending(StationMessages::logHistoryRequest()); },
+     "smLogHistory"},
+    // The sales come last: waiting for them waits for the whole answer.
     {"history-and-sales", "", "ask for the past sessions, then the sales",
-     [](const Arguments &) { return sending(StationMessages::historyAndSalesRequest()); }},
-    {"stations", "", "ask for the connected stations", [](const Arguments &) { return sending(StationMessages::stationsRequest()); }},
-    {"order", "LINE...", "order products; each LINE is ID:QUANTITY:PRICE[:VAT[:NAME]]", order},
+     [](const Arguments &) { return sending(StationMessages::historyAndSalesRequest()); }, "smSales"},
+    {"stations", "", "ask for the connected stations", [](const Arguments &) { return sending(StationMessages::stationsRequest()); }, "smStations"},
+    {"order", "LINE...", "order products; each LINE is ID:QUANTITY:PRICE[:VAT[:NAME]]", order, ""},
     {"sale", "NAME AMOUNT [FIELD=VALUE...]",
-     "book one item; fields ware (print), pay (debit), id (-1), quantity (1), vat (0), paid (AMOUNT), date (now)", sale},
-    {"message", "TEXT [GUID]", "send a text to the operator, or to another addressee's GUID", message},
+     "book one item; fields ware (print), pay (debit), id (-1), quantity (1), vat (0), paid (AMOUNT), date (now)", sale, ""},
+    {"message", "TEXT... [GUID]", "send a text (no quotes needed) to the operator, or to another addressee's GUID ({...})", message, ""},
     {"sell-ticket", "AMOUNT", "sell a prepaid code worth the amount (ticket stations)",
-     [](const Arguments &a) { return sending(StationMessages::sellTicket(a.amount(0))); }},
+     [](const Arguments &a) { return sending(StationMessages::sellTicket(a.amount(0))); }, "smTicket,smResult"},
+    // The flat rates come first, but the configuration is what was asked for.
     {"configuration", "", "ask for the flat rates and the configuration again",
-     [](const Arguments &) { return sending(StationMessages::configurationRequest()); }},
+     [](const Arguments &) { return sending(StationMessages::configurationRequest()); }, "smConfiguration"},
     {"break", "STATE", "report the break state: none, pause or service",
-     [](const Arguments &a) { return sending(StationMessages::breakState(choiceValue<TBreakType>(a.word(0), a.name(0)))); }},
+     [](const Arguments &a) { return sending(StationMessages::breakState(choiceValue<TBreakType>(a.word(0), a.name(0)))); }, ""},
     {"wait", "TYPE[,TYPE...] [SECONDS]",
-     "wait for the next message of one of these types not waited for yet (smResult, result or 24), 10 s unless told",
-     wait},
+     "wait for the next message of one of these types not waited for yet, 10 s unless told; a TYPE is named as smResult, "
+     "result or 24 (any letter case), or by a command's name for the messages that answer it",
+     wait, ""},
     {"sleep", "SECONDS", "let time pass",
      [](const Arguments &a) {
          StationCommand command = simulatorStep(StationCommand::Action::Sleep);
          command.milliseconds = a.milliseconds(0);
          return command;
-     }},
+     },
+     ""},
     {"print", "[TEXT...]", "print the text",
      [](const Arguments &a) {
          StationCommand command = simulatorStep(StationCommand::Action::Print);
          command.text = a.from(0).join(u' ');
          return command;
-     }},
-    {"help", "", "list the commands", [](const Arguments &) { return simulatorStep(StationCommand::Action::Help); }},
-    {"quit", "", "disconnect and end", [](const Arguments &) { return simulatorStep(StationCommand::Action::Quit); }},
+     },
+     ""},
+    {"help", "", "list the commands", [](const Arguments &) { return simulatorStep(StationCommand::Action::Help); }, ""},
+    {"quit", "", "disconnect and end", [](const Arguments &) { return simulatorStep(StationCommand::Action::Quit); }, ""},
 };
+
+// The types that the names of a wait stand for: a command's name (any letter case) stands for the
+// messages that answer it, and takes precedence over a type of the same name.
+QList<quint8> waitedTypes(const QString &names, const QString &what)
+{
+    QList<quint8> types;
+    const auto add = [&types](quint8 type) {
+        if (!types.contains(type))
+            types.append(type);
+    };
+    for (const QString &name : names.split(u',')) {
+        const auto command = std::find_if(std::begin(Commands), std::end(Commands), [&name](const CommandDefinition &c) {
+            return *c.answers && normalisedName(QString::fromLatin1(c.name)) == normalisedName(name);
+        });
+        if (command != std::end(Commands)) {
+            for (const QString &answer : QString::fromLatin1(command->answers).split(u','))
+                add(messageTypeNamed(answer).value());
+        } else if (const auto type = messageTypeNamed(name)) {
+            add(*type);
+        } else {
+            fail(QStringLiteral("%1 %2 is not a message type such as smResult or 24, nor a command the server answers").arg(what, quoted(name)));
+        }
+    }
+    return types;
+}
+
+StationCommand wait(const Arguments &a)
+{
+    StationCommand command = simulatorStep(StationCommand::Action::Wait);
+    command.messageTypes = waitedTypes(a.word(0), a.name(0));
+    command.milliseconds = a.has(1) ? a.milliseconds(1) : DefaultWaitMilliseconds;
+    return command;
+}
 
 QString usageLine(const CommandDefinition &command)
 {
@@ -564,8 +619,12 @@ QString help()
     for (const CommandDefinition &command : Commands)
         width = qMax(width, usageLine(command).size());
     QStringList lines;
-    for (const CommandDefinition &command : Commands)
-        lines.append(QStringLiteral("  %1  %2").arg(usageLine(command).leftJustified(width), QString::fromLatin1(command.summary)));
+    for (const CommandDefinition &command : Commands) {
+        QString summary = QString::fromLatin1(command.summary);
+        if (*command.answers)
+            summary += QStringLiteral("; answered by ") + QString::fromLatin1(command.answers).split(u',').join(QStringLiteral(" or "));
+        lines.append(QStringLiteral("  %1  %2").arg(usageLine(command).leftJustified(width), summary));
+    }
     return lines.join(u'\n');
 }
 

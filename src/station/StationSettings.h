@@ -16,8 +16,10 @@ struct StationSettings
     QString name; // the station's computer name, without a ticket station's password
     THelloRec hello;
     bool quiet = false; // print only what the commands ask for
+    bool showConfiguration = false; // print every configuration document whole, not just its summary
     // Typed commands: a bad command or a wait that times out is reported and the station goes on,
-    // and a lost connection is made again. A script ends on them instead.
+    // and a lost connection is made again. A script ends on them instead, and is read and checked
+    // whole before the station connects.
     bool interactive = false;
     int keepAliveIntervalMs = 1000;
     int reconnectDelayMs = 3000;

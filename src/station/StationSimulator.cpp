@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,7 +55,11 @@ StationSimulator::StationSimulator(StationSettings settings, const Clock &clock,
 
 void StationSimulator::start()
 {
-    connectToServer();
+    m_started = true;
+    if (m_settings.interactive)
+        connectToServer();
+    else
+        startScript();
 }
 
 void StationSimulator::addLine(const QString &line)
@@ -75,7 +80,10 @@ void StationSimulator::addCommand(const QStringList &words)
 void StationSimulator::endInput()
 {
     m_inputEnded = true;
-    runPending();
+    if (m_settings.interactive)
+        runPending();
+    else
+        startScript();
 }
 
 void StationSimulator::stop()
@@ -89,6 +97,26 @@ void StationSimulator::enqueue(PendingCommand command)
         return; // a blank line or a comment
     m_pending.append(std::move(command));
     runPending();
+}
+
+// A typo found halfway through would leave the server with half a script's requests: every line
+// is checked before the station connects, and one bad line keeps it from connecting.
+void StationSimulator::startScript()
+{
+    if (!m_started || !m_inputEnded || m_finishing)
+        return;
+    bool sound = true;
+    for (const PendingCommand &pending : std::as_const(m_pending)) {
+        const StationCommandParse parsed = parse(pending);
+        if (!parsed.command) {
+            reportBadCommand(pending.origin, parsed.error);
+            sound = false;
+        }
+    }
+    if (sound)
+        connectToServer();
+    else
+        finish(StationExitCode::BadCommand);
 }
 
 void StationSimulator::runPending()
@@ -105,14 +133,12 @@ void StationSimulator::runPending()
 
 void StationSimulator::execute(const PendingCommand &pending)
 {
-    if (!pending.error.isEmpty()) {
-        reportBadCommand(pending.origin, pending.error);
-        return;
-    }
-    // Parsed only now, so that a sale is dated when it is sent.
-    const StationCommandParse parsed = StationCommands::parse(pending.words, {m_settings.name, m_clock.now()});
+    // Parsed (again, for a script) only now, so that a sale is dated when it is sent.
+    const StationCommandParse parsed = parse(pending);
     if (!parsed.command) {
         reportBadCommand(pending.origin, parsed.error);
+        if (!m_settings.interactive)
+            finish(StationExitCode::BadCommand);
         return;
     }
     const StationCommand &command = *parsed.command;
@@ -137,6 +163,13 @@ void StationSimulator::execute(const PendingCommand &pending)
         finish(StationExitCode::Success);
         break;
     }
+}
+
+StationCommandParse StationSimulator::parse(const PendingCommand &pending) const
+{
+    if (!pending.error.isEmpty())
+        return {std::nullopt, pending.error};
+    return StationCommands::parse(pending.words, {m_settings.name, m_clock.now()});
 }
 
 void StationSimulator::beginWait(const StationCommand &command)
@@ -178,8 +211,6 @@ void StationSimulator::waitTimedOut()
 void StationSimulator::reportBadCommand(const QString &origin, const QString &error)
 {
     m_errors << (origin.isEmpty() ? error : origin + QStringLiteral(": ") + error) << Qt::endl;
-    if (!m_settings.interactive)
-        finish(StationExitCode::BadCommand);
 }
 
 void StationSimulator::connectToServer()
@@ -253,7 +284,7 @@ void StationSimulator::send(const QByteArray &payload)
 void StationSimulator::printReceived(const QByteArray &payload)
 {
     m_out << "< " << DescribeServerMessage(payload) << Qt::endl;
-    if (MessageCodec::typeByte(payload) == quint8(TStationMessageType::smConfiguration))
+    if (m_settings.showConfiguration && MessageCodec::typeByte(payload) == quint8(TStationMessageType::smConfiguration))
         m_out << Windows1252::decode(StationMessages::readConfiguration(payload)) << Qt::endl;
 }
 

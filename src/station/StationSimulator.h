@@ -18,8 +18,9 @@ enum class StationExitCode : int {
     ConnectionFailed = 3, // could not connect, or (outside interactive use) lost the connection
 };
 
-// A station that speaks the protocol to a server: it connects, says hello, keeps the connection
-// alive every second and runs its commands one after the other, each as soon as the one before
+// A station that speaks the protocol to a server: it connects (a script once all of it has come
+// and every line of it is a command), says hello, keeps the connection alive every second and runs
+// its commands one after the other, each as soon as the one before
 // has finished (a wait or a sleep holds the commands after it back). It shows every message it
 // receives, decoded, unless it is quiet; it answers none of them by itself.
 //
@@ -57,8 +58,10 @@ private:
     };
 
     void enqueue(PendingCommand command);
+    void startScript();
     void runPending();
     void execute(const PendingCommand &pending);
+    StationCommandParse parse(const PendingCommand &pending) const;
     void beginWait(const StationCommand &command);
     bool takeWaitedMessage();
     void waitTimedOut();
@@ -87,6 +90,7 @@ private:
 
     QList<PendingCommand> m_pending;
     int m_lineNumber = 0;
+    bool m_started = false;
     bool m_inputEnded = false;
     bool m_running = false;
 

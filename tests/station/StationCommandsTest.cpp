@@ -1,10 +1,15 @@
 #include "StationCommands.h"
+#include "StationIdentity.h"
 #include "StationMessages.h"
 #include "StationSettings.h"
+#include "TextUtils.h"
 
 #include "QtPrinters.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +167,16 @@ TEST(StationCommands, EachRequestBecomesTheStationsMessage)
              r.Guid = FlatGuid;
              r.Text = QStringLiteral("hello");
          }))},
+        {QStringLiteral("message Hello there,  operator at PC-08"), StationMessages::message(record<TMessageRec>([](auto &r) {
+             r.Sender = QStringLiteral("PC-07");
+             r.Guid = ServerGuid;
+             r.Text = QStringLiteral("Hello there, operator at PC-08");
+         }))},
+        {QStringLiteral("message \"Hello  there\" operator ") + FlatGuid, StationMessages::message(record<TMessageRec>([](auto &r) {
+             r.Sender = QStringLiteral("PC-07");
+             r.Guid = FlatGuid;
+             r.Text = QStringLiteral("Hello  there operator");
+         }))},
         {QStringLiteral("sell-ticket 10"), StationMessages::sellTicket(Currency::fromUnits(10))},
         {QStringLiteral("break pause"), StationMessages::breakState(TBreakType::btPause)},
         {QStringLiteral("break btService"), StationMessages::breakState(TBreakType::btService)},
@@ -189,6 +204,11 @@ TEST(StationCommands, SimulatorSteps)
         {QStringLiteral("wait smResult"), Action::Wait, {24}, StationCommands::DefaultWaitMilliseconds, {}},
         {QStringLiteral("wait result,SMSESSION 0.25"), Action::Wait, {24, 0}, 250, {}},
         {QStringLiteral("wait 43 2"), Action::Wait, {43}, 2000, {}},
+        // A command's name waits for its answers; type names may be spelt as commands are.
+        {QStringLiteral("wait account-create"), Action::Wait, {6, 24}, StationCommands::DefaultWaitMilliseconds, {}},
+        {QStringLiteral("wait AccountCreate,smResult,session-status 3"), Action::Wait, {6, 24, 7}, 3000, {}},
+        {QStringLiteral("wait login-user"), Action::Wait, {0, 24, 27}, StationCommands::DefaultWaitMilliseconds, {}},
+        {QStringLiteral("wait message"), Action::Wait, {9}, StationCommands::DefaultWaitMilliseconds, {}},
         {QStringLiteral("sleep 1.5"), Action::Sleep, {}, 1500, {}},
         {QStringLiteral("print   two  words # not printed"), Action::Print, {}, 0, QStringLiteral("two words")},
         {QStringLiteral("quit"), Action::Quit, {}, 0, {}},
@@ -220,7 +240,8 @@ TEST(StationCommands, BadInputGetsAClearError)
         {QStringLiteral("login-code \"Xy7"), QStringLiteral("unterminated quote")},
         {QStringLiteral("login-user %1 pw").arg(QString(51, u'a')), QStringLiteral("is longer than 50 characters")},
         {QStringLiteral("message \u65E5\u672C"), QStringLiteral("Windows-1252")},
-        {QStringLiteral("message hi PC-08"), QStringLiteral("GUID \"PC-08\" is not a GUID")},
+        {QStringLiteral("message hi {PC-08}"), QStringLiteral("GUID \"{PC-08}\" is not a GUID")},
+        {QStringLiteral("message %1").arg(QString(256, u'a')), QStringLiteral("TEXT \"aaa")},
         {QStringLiteral("order 3:2"), QStringLiteral("order line \"3:2\" is not ID:QUANTITY:PRICE")},
         {QStringLiteral("order 3:x:1"), QStringLiteral("QUANTITY \"x\" is not a whole number")},
         {QStringLiteral("sale Cola 1 colour=red"), QStringLiteral("\"colour=red\" is not one of")},
@@ -231,6 +252,7 @@ TEST(StationCommands, BadInputGetsAClearError)
         {QStringLiteral("break lunch"), QStringLiteral("is not one of none, pause, service")},
         {QStringLiteral("wait smNothing"), QStringLiteral("TYPE \"smNothing\" is not a message type")},
         {QStringLiteral("wait 30"), QStringLiteral("TYPE \"30\" is not a message type")},
+        {QStringLiteral("wait smResult,sleep"), QStringLiteral("TYPE \"sleep\" is not a message type such as smResult or 24, nor a command")},
         {QStringLiteral("wait smResult -1"), QStringLiteral("SECONDS \"-1\" is not a number of seconds")},
         {QStringLiteral("sleep forever"), QStringLiteral("SECONDS \"forever\" is not a number of seconds")},
     };
@@ -239,6 +261,26 @@ TEST(StationCommands, BadInputGetsAClearError)
         EXPECT_FALSE(parsed.command) << qPrintable(c.line);
         EXPECT_TRUE(parsed.error.contains(c.error)) << qPrintable(c.line) << " gave: " << qPrintable(parsed.error);
     }
+}
+
+TEST(StationCommands, EveryAnswerTheHelpNamesIsWhatTheCommandsNameWaitsFor)
+{
+    const QString answeredBy = QStringLiteral("; answered by ");
+    int answered = 0;
+    for (const QString &line : StationCommands::help().split(u'\n')) {
+        const qsizetype at = line.indexOf(answeredBy);
+        if (at < 0)
+            continue;
+        ++answered;
+        const QString name = line.simplified().section(u' ', 0, 0);
+        const StationCommandParse parsed = parseLine(QStringLiteral("wait ") + name);
+        ASSERT_TRUE(parsed.command) << qPrintable(name) << ": " << qPrintable(parsed.error);
+        QStringList names;
+        for (const quint8 type : parsed.command->messageTypes)
+            names.append(StationMessageTypeName(type));
+        EXPECT_EQ(names.join(QStringLiteral(" or ")), line.mid(at + answeredBy.size())) << qPrintable(name);
+    }
+    EXPECT_GT(answered, 0);
 }
 
 TEST(StationCommands, ArgumentsHoldSeveralCommands)
@@ -316,6 +358,55 @@ TEST(StationSettings, ATicketStationAnnouncesItsPasswordOnlyWhenItFitsWhole)
 
     EXPECT_FALSE(MakeStationHello(QString(90, u'K'), guid, QStringLiteral("password"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("exceed 100 characters"))) << qPrintable(error);
+}
+
+TEST(StationIdentity, AGuidFileIsMadeOnceAndNeverReplacedSilently)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString stored = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
+    const struct Case
+    {
+        const char *name;
+        QString path;
+        std::optional<QByteArray> content; // written before, when given
+        QString error; // empty: the GUID is kept and read back
+    } cases[] = {
+        {"a new file", dir.filePath(QStringLiteral("guid")), std::nullopt, {}},
+        {"a kept GUID", dir.filePath(QStringLiteral("kept")), stored.toLatin1() + '\n', {}},
+        {"a missing folder", dir.filePath(QStringLiteral("missing/guid")), std::nullopt,
+         QStringLiteral("cannot keep the station's GUID in \"%1\": the folder \"%2\" does not exist")
+             .arg(dir.filePath(QStringLiteral("missing/guid")), dir.filePath(QStringLiteral("missing")))},
+        {"a file without a GUID", dir.filePath(QStringLiteral("other")), QByteArray("hello\n"), QStringLiteral("it holds no GUID")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content) {
+            QFile file(c.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.content);
+        }
+        QString error;
+        const std::optional<QString> guid = LoadOrCreateStationGuid(c.path, &error);
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(guid);
+            EXPECT_TRUE(error.contains(c.error)) << qPrintable(error);
+            // Nothing is made or replaced.
+            EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("missing"))).exists());
+            if (c.content) {
+                QFile file(c.path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), *c.content);
+            }
+            continue;
+        }
+        ASSERT_TRUE(guid) << qPrintable(error);
+        EXPECT_TRUE(IsGuidText(*guid));
+        if (c.content) {
+            EXPECT_EQ(*guid, stored);
+        }
+        EXPECT_EQ(LoadOrCreateStationGuid(c.path, &error), guid);
+    }
 }
 
 } // namespace

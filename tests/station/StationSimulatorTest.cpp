@@ -48,6 +48,7 @@ protected:
         settings.hello = hello();
         settings.quiet = quiet;
         settings.interactive = interactive;
+        settings.showConfiguration = showConfiguration;
         settings.keepAliveIntervalMs = 10;
         station = std::make_unique<StationSimulator>(settings, clock, out, errors);
         QObject::connect(station.get(), &StationSimulator::finished, [this](int code) { exitCode = code; });
@@ -94,6 +95,7 @@ protected:
     QTextStream out{&outText};
     QTextStream errors{&errorText};
     std::optional<int> exitCode;
+    bool showConfiguration = false;
     std::unique_ptr<StationSimulator> station;
 };
 
@@ -106,7 +108,8 @@ TEST_F(LoopbackStation, SaysHelloWithItsGuidKeepsAliveAndShowsWhatItReceives)
             item->send(ServerMessages::configuration(document));
         }
     };
-    startStation(/*quiet=*/false);
+    // Typed commands, so that it connects before the first one comes.
+    startStation(/*quiet=*/false, /*interactive=*/true);
 
     ASSERT_TRUE(serverReceives(TStationMessageType::smTick, 2));
     ASSERT_EQ(quint8(received.first().at(0)), quint8(TStationMessageType::smHello));
@@ -123,9 +126,29 @@ TEST_F(LoopbackStation, SaysHelloWithItsGuidKeepsAliveAndShowsWhatItReceives)
     EXPECT_EQ(exitCode, int(StationExitCode::Success));
     EXPECT_TRUE(outText.contains(QStringLiteral("> smHello name=\"PC-07\" kind=0 guid=\"%1\"").arg(Guid))) << qPrintable(outText);
     EXPECT_TRUE(outText.contains(QStringLiteral("< smHello\n")));
-    EXPECT_TRUE(outText.contains(QStringLiteral("< smConfiguration chars=%1\n<Station Name=\"PC-07\" Price=\"1,50 \u20AC\"/>\n").arg(document.size())))
-        << qPrintable(outText);
+    EXPECT_TRUE(outText.contains(QStringLiteral("< smConfiguration chars=%1\n").arg(document.size()))) << qPrintable(outText);
     EXPECT_TRUE(errorText.isEmpty()) << qPrintable(errorText);
+}
+
+TEST_F(LoopbackStation, TheConfigurationIsShownWholeOnlyWhenAskedFor)
+{
+    const QByteArray document = "<Station Name=\"PC-07\" Price=\"1,50 \x80\"/>";
+    answer = [&](TkxConnectionItem *item, const QByteArray &payload) {
+        if (payload.startsWith(char(TStationMessageType::smHello)))
+            item->send(ServerMessages::configuration(document));
+    };
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "shown whole" : "summed up");
+        outText.clear();
+        exitCode.reset();
+        showConfiguration = whole;
+        startStation(/*quiet=*/false);
+        runScript({QStringLiteral("wait configuration")});
+        ASSERT_TRUE(ended());
+        const QString summary = QStringLiteral("< smConfiguration chars=%1\n").arg(document.size());
+        EXPECT_TRUE(outText.contains(summary)) << qPrintable(outText);
+        EXPECT_EQ(outText.contains(summary + QStringLiteral("<Station Name=\"PC-07\" Price=\"1,50 \u20AC\"/>\n")), whole) << qPrintable(outText);
+    }
 }
 
 TEST_F(LoopbackStation, AQuietScriptShowsOnlyWhatItWaitedForAndPrinted)
@@ -149,7 +172,7 @@ TEST_F(LoopbackStation, AQuietScriptShowsOnlyWhatItWaitedForAndPrinted)
     EXPECT_EQ(exitCode, int(StationExitCode::Success)) << qPrintable(errorText);
     // The smSession sent on connecting came before the smHello waited for, so the second wait
     // is met by the login's answer.
-    EXPECT_EQ(outText, QStringLiteral("< smHello\n< smResult code=2\ndone\n"));
+    EXPECT_EQ(outText, QStringLiteral("< smHello\n< smResult code=2 (wrong password)\ndone\n"));
     EXPECT_TRUE(errorText.isEmpty()) << qPrintable(errorText);
 
     ASSERT_TRUE(serverReceives(TStationMessageType::smSale));
@@ -181,12 +204,12 @@ TEST_F(LoopbackStation, HowAStationEnds)
          {},
          {QStringLiteral("unreachable")},
          {QStringLiteral("wait: no smTicket within 0.05 s")}},
-        {"a bad line in a script",
+        {"a bad line in a script runs none of it",
          false,
          {QStringLiteral("print before"), QStringLiteral("prepaid 2,50"), QStringLiteral("print after")},
          StationExitCode::BadCommand,
-         {QStringLiteral("before")},
-         {QStringLiteral("after")},
+         {},
+         {QStringLiteral("before"), QStringLiteral("after")},
          {QStringLiteral("line 2: prepaid: AMOUNT \"2,50\"")}},
         {"quit",
          false,
@@ -221,6 +244,19 @@ TEST_F(LoopbackStation, HowAStationEnds)
     }
 }
 
+TEST_F(LoopbackStation, AScriptIsCheckedWholeBeforeTheStationConnects)
+{
+    startStation(/*quiet=*/false);
+    runScript({QStringLiteral("dance"), QStringLiteral("print fine"), QStringLiteral("# a comment"), QStringLiteral("message"),
+               QStringLiteral("login-code \"Xy7")});
+    // Ended before the event loop had a turn, so before a connection could be made.
+    EXPECT_EQ(exitCode, int(StationExitCode::BadCommand));
+    EXPECT_EQ(errorText, QStringLiteral("line 1: unknown command \"dance\"; help lists the commands\n"
+                                        "line 4: message: missing TEXT (usage: message TEXT... [GUID])\n"
+                                        "line 5: unterminated quote\n"));
+    EXPECT_TRUE(outText.isEmpty()) << qPrintable(outText);
+}
+
 TEST_F(LoopbackStation, AScriptEndsWithAnErrorWhenTheServerCannotBeReachedOrDropsIt)
 {
     answer = [](TkxConnectionItem *item, const QByteArray &) { item->close(); };
@@ -235,6 +271,7 @@ TEST_F(LoopbackStation, AScriptEndsWithAnErrorWhenTheServerCannotBeReachedOrDrop
     exitCode.reset();
     errorText.clear();
     startStation(/*quiet=*/true, /*interactive=*/false, closedPort);
+    runScript({QStringLiteral("wait smHello")});
     ASSERT_TRUE(ended());
     EXPECT_EQ(exitCode, int(StationExitCode::ConnectionFailed));
     EXPECT_TRUE(errorText.contains(QStringLiteral("cannot connect to 127.0.0.1:%1").arg(closedPort))) << qPrintable(errorText);
