@@ -109,6 +109,9 @@ ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *paren
                 .arg(int(code))
                 .arg(text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text)));
     });
+    connect(&server, &TServer::inputRefused, this, [](TClient *client, const QString &what) {
+        Log(QStringLiteral("%1: refused %2; nothing booked").arg(StationName(client), what));
+    });
     connect(&server, &TServer::billClient, this, [](TClient *client, TSales *, const TSaleList &lines, TBillType billType) {
         Log(QStringLiteral("%1: bill of type %2 with %3 lines requested; no cash desk here, the bill stays open for the console")
                 .arg(StationName(client))

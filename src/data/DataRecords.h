@@ -55,6 +55,8 @@ struct TServerSettingRec
     QString Language;
     // A number pattern of Currency::format, with the currency symbol: "0.00 €".
     QString CurrencyFormat;
+    // The decimals of CurrencyFormat (0 to 4): what a receipt shows of an amount.
+    int CurrencyDigits = 2;
     bool AllowTicketStations = false;
     QString TicketStationPassword;
 };

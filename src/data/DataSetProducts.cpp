@@ -61,10 +61,18 @@ void TkxDataSet::GetProductGroupName(int ProdGrpID, QString &Name)
 
 void TkxDataSet::LoadProduct(int ProdID, TProductRec &Rec)
 {
+    if (const std::optional<TProductRec> product = FindProduct(ProdID))
+        Rec = *product;
+}
+
+std::optional<TProductRec> TkxDataSet::FindProduct(int ProdID)
+{
     if (!IsConnected())
-        return;
+        return std::nullopt;
     const std::string sql = std::string(ProductSql) + " WHERE p.ProdID = ?";
-    Sql::firstRow(db(), sql.c_str(), {ProdID}, [&](const SQLite::Statement &row) { Rec = productOf(row); });
+    std::optional<TProductRec> product;
+    Sql::firstRow(db(), sql.c_str(), {ProdID}, [&](const SQLite::Statement &row) { product = productOf(row); });
+    return product;
 }
 
 void TkxDataSet::LoadProductList(TProductList &List)

@@ -4,6 +4,8 @@
 
 #include "Sql.h"
 
+#include <algorithm>
+
 namespace {
 
 // Money has four decimals; more places would only show zeros, and an absurd count in the row
@@ -14,7 +16,7 @@ constexpr int MaxCurrencyDigits = 4;
 // symbol placed as CurrencyPlacement says: 0 "€ 0.00", 1 "0.00 €", 2 "€0.00", 3 "0.00€".
 QString currencyFormat(const QString &symbol, int digits, int placement)
 {
-    const QString number = digits <= 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(qMin(digits, MaxCurrencyDigits), u'0');
+    const QString number = digits == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(digits, u'0');
     switch (placement) {
     case 0: return symbol + u' ' + number;
     case 1: return number + u' ' + symbol;
@@ -52,8 +54,8 @@ void TkxDataSet::LoadServerSettings(TServerSettingRec &Rec)
         Rec.EndOfBillableSessionWarningEnabled = flag("EndOfBillableSessionWarningEnabled");
         Rec.EndOfBillableSessionWarningFile = text("EndOfBillableSessionWarningFile");
         Rec.Language = text("Language");
-        Rec.CurrencyFormat = currencyFormat(text("CurrencySymbol"), Sql::integer(row.getColumn("CurrencyDigits")),
-                                            Sql::integer(row.getColumn("CurrencyPlacement")));
+        Rec.CurrencyDigits = std::clamp(Sql::integer(row.getColumn("CurrencyDigits")), 0, MaxCurrencyDigits);
+        Rec.CurrencyFormat = currencyFormat(text("CurrencySymbol"), Rec.CurrencyDigits, Sql::integer(row.getColumn("CurrencyPlacement")));
         Rec.AllowTicketStations = flag("AllowTicketStations");
         Rec.TicketStationPassword = text("TicketStationPassword");
     });

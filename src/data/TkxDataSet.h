@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 class Clock;
@@ -204,7 +205,9 @@ public:
     // Appends every tax percentage as decimal text ("19", "7.5").
     void GetTaxPercents(QStringList &Strings);
     void GetProductGroupName(int ProdGrpID, QString &Name);
+    // Rec stays as it was when there is no such product.
     void LoadProduct(int ProdID, TProductRec &Rec);
+    std::optional<TProductRec> FindProduct(int ProdID);
     void LoadProductList(TProductList &List);
     // The products offered for sale (Show), of group ProdGrpID or, with -1, of every group; by name.
     void LoadProductsForSale(int ProdGrpID, TProductList &List);

@@ -11,14 +11,17 @@ namespace ServerMessages {
 
 namespace {
 
-// A station's amount beyond one transaction's range is refused like a malformed record: booked, it
-// would carry the sums and balances formed from it out of the range of their integers.
-std::optional<Currency> readAmount(QByteArrayView payload, qsizetype offset)
+std::optional<Currency> readAmountAsSent(QByteArrayView payload, qsizetype offset)
 {
     const auto amount = MessageCodec::decode<TAmountRec>(payload, offset);
-    if (!amount || !amount->Amount.get().fitsOneTransaction())
-        return std::nullopt;
-    return amount->Amount.get();
+    return amount ? std::optional<Currency>(amount->Amount) : std::nullopt;
+}
+
+// A station's amount beyond one transaction's range is refused like a malformed record: booked, it
+// would carry the sums and balances formed from it out of the range of their integers.
+std::optional<Currency> fitting(std::optional<Currency> amount)
+{
+    return amount && amount->fitsOneTransaction() ? amount : std::nullopt;
 }
 
 bool fitsOneTransaction(const TSaleRec &sale)
@@ -68,7 +71,8 @@ QByteArray ticket(const TTicketRec &ticket) { return MessageCodec::encode(smTick
 QByteArray flatRates(std::span<const TFlatPricingRec> flatRates) { return MessageCodec::encodeList(smFlatRates, flatRates); }
 
 std::optional<quint8> readSubCode(QByteArrayView payload) { return MessageCodec::byteAfterType(payload); }
-std::optional<Currency> readPrepaidStart(QByteArrayView payload) { return readAmount(payload, MessageCodec::TypeSize + 1); }
+std::optional<Currency> readPrepaidStart(QByteArrayView payload) { return fitting(readPrepaidStartAsSent(payload)); }
+std::optional<Currency> readPrepaidStartAsSent(QByteArrayView payload) { return readAmountAsSent(payload, MessageCodec::TypeSize + 1); }
 std::optional<TLoginRec> readLogin(QByteArrayView payload) { return MessageCodec::decodeSubCoded<TLoginRec>(payload); }
 std::optional<TCodeRec> readCodeLogin(QByteArrayView payload) { return MessageCodec::decodeSubCoded<TCodeRec>(payload); }
 std::optional<quint8> readBreak(QByteArrayView payload) { return MessageCodec::byteAfterType(payload); }
@@ -87,18 +91,21 @@ std::optional<TSaleRec> readSale(QByteArrayView payload)
     return sale && fitsOneTransaction(*sale) ? sale : std::nullopt;
 }
 
-std::optional<Currency> readCashCredit(QByteArrayView payload) { return readAmount(payload, MessageCodec::TypeSize); }
+std::optional<Currency> readCashCredit(QByteArrayView payload) { return fitting(readCashCreditAsSent(payload)); }
+std::optional<Currency> readCashCreditAsSent(QByteArrayView payload) { return readAmountAsSent(payload, MessageCodec::TypeSize); }
 std::optional<TCodeRec> readCodeCredit(QByteArrayView payload) { return MessageCodec::decode<TCodeRec>(payload); }
 std::optional<TAccountCashRec> readAccountCashCredit(QByteArrayView payload)
 {
-    const std::optional<TAccountCashRec> cash = MessageCodec::decode<TAccountCashRec>(payload);
+    const std::optional<TAccountCashRec> cash = readAccountCashCreditAsSent(payload);
     return cash && cash->Amount.get().fitsOneTransaction() ? cash : std::nullopt;
 }
+
+std::optional<TAccountCashRec> readAccountCashCreditAsSent(QByteArrayView payload) { return MessageCodec::decode<TAccountCashRec>(payload); }
 
 std::optional<TCreditTransferRec> readCreditTransfer(QByteArrayView payload) { return MessageCodec::decode<TCreditTransferRec>(payload); }
 std::optional<THelloRec> readHello(QByteArrayView payload) { return MessageCodec::decode<THelloRec>(payload); }
 std::optional<TAccountInfoRec> readAccountInfo(QByteArrayView payload) { return MessageCodec::decode<TAccountInfoRec>(payload); }
-std::optional<Currency> readSellTicket(QByteArrayView payload) { return readAmount(payload, MessageCodec::TypeSize); }
+std::optional<Currency> readSellTicket(QByteArrayView payload) { return fitting(readAmountAsSent(payload, MessageCodec::TypeSize)); }
 std::optional<TUserFlatLoginRec> readUserFlatLogin(QByteArrayView payload) { return MessageCodec::decodeSubCoded<TUserFlatLoginRec>(payload); }
 std::optional<TCodeFlatLoginRec> readCodeFlatLogin(QByteArrayView payload) { return MessageCodec::decodeSubCoded<TCodeFlatLoginRec>(payload); }
 

@@ -43,12 +43,15 @@ QByteArray flatRates(std::span<const TFlatPricingRec> flatRates);
 
 // --- Readers --------------------------------------------------------------------------------
 // A record with an amount beyond Currency::fitsOneTransaction() is refused as if malformed; an
-// order with one such line is refused whole.
+// order with one such line is refused whole. The readers "as sent" of the requests the protocol
+// answers on failure leave the amount to the server's rules of what a station may book, so that
+// such a request is answered as refused instead of being dropped.
 
 // smSession and smFlatLogin: the sub-code byte.
 std::optional<quint8> readSubCode(QByteArrayView payload);
 // smSession sub-code stPrepaid: the machine cash amount.
 std::optional<Currency> readPrepaidStart(QByteArrayView payload);
+std::optional<Currency> readPrepaidStartAsSent(QByteArrayView payload);
 // smSession sub-codes stUser and stEmployee.
 std::optional<TLoginRec> readLogin(QByteArrayView payload);
 // smSession sub-code stCode.
@@ -61,8 +64,10 @@ std::optional<TMessageRec> readMessage(QByteArrayView payload);
 QList<TOrderRec> readOrder(QByteArrayView payload);
 std::optional<TSaleRec> readSale(QByteArrayView payload);
 std::optional<Currency> readCashCredit(QByteArrayView payload);
+std::optional<Currency> readCashCreditAsSent(QByteArrayView payload);
 std::optional<TCodeRec> readCodeCredit(QByteArrayView payload);
 std::optional<TAccountCashRec> readAccountCashCredit(QByteArrayView payload);
+std::optional<TAccountCashRec> readAccountCashCreditAsSent(QByteArrayView payload);
 std::optional<TCreditTransferRec> readCreditTransfer(QByteArrayView payload);
 std::optional<THelloRec> readHello(QByteArrayView payload);
 std::optional<TAccountInfoRec> readAccountInfo(QByteArrayView payload);

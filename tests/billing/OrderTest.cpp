@@ -41,6 +41,7 @@ public:
     void DoNewOrder(SessionStation &) override {}
     void DoLogOutBillableSession(SessionStation &) override {}
     void DoOrderChange() override { ++orderChanges; }
+    void DoInputRefused(SessionStation &, const QString &) override {}
     void DoBillClient(SessionStation &, TBillType BillType, TSaleList &List, TSales &Sales) override
     {
         cashDesk->Open(Sales, List, BillType);

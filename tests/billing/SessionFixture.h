@@ -83,6 +83,7 @@ public:
     void DoNewOrder(SessionStation &) override { events.append(QStringLiteral("NewOrder")); }
     void DoLogOutBillableSession(SessionStation &) override { events.append(QStringLiteral("LogOutBillableSession")); }
     void DoOrderChange() override { events.append(QStringLiteral("OrderChange")); }
+    void DoInputRefused(SessionStation &, const QString &What) override { events.append(QStringLiteral("InputRefused ") + What); }
     void DoBillClient(SessionStation &, TBillType BillType, TSaleList &List, TSales &Sales) override
     {
         events.append(QStringLiteral("BillClient"));

@@ -21,7 +21,7 @@ protected:
     }
     void sellOpen(const char *name, double amount)
     {
-        TSaleRec sale = SaleRecord(TWareType::wtProduct, -1, QString::fromLatin1(name), 1, {}, money(amount));
+        TSaleRec sale = SaleRecord(TWareType::wtAnother, -1, QString::fromLatin1(name), 1, {}, money(amount));
         sale.PayType = TPayType::ptDebit;
         session->HandleMessage(StationMessages::sale(sale));
     }
@@ -89,7 +89,7 @@ TEST_F(SessionMessages, AnOrderIsStoredBilledAndThenDeleted)
 
 TEST_F(SessionMessages, TheStatementOfASessionWithoutAccountIsItsOwnReceipts)
 {
-    session->HandleMessage(StationMessages::sale(SaleRecord(TWareType::wtCredit, -1, u"1.00"_s, 1, {}, money(1.00))));
+    session->Sales().SellOne(SaleRecord(TWareType::wtCredit, -1, u"1.00"_s, 1, {}, money(1.00)));
     sellOpen("Cola", 2.50);
 
     const QList<QByteArray> sent = answer(StationMessages::salesRequest());

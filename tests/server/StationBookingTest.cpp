@@ -53,7 +53,8 @@ TEST_F(ServerFixture, CashForAnUnknownUserOrANegativeSumBooksNothing)
     cash.Amount = money(1);
     station->send(StationMessages::accountCashCredit(cash));
 
-    // The negative sum is not answered at all: the next message is the refusal of bob.
+    // The station waits for an answer to either.
+    EXPECT_EQ(station->next(), ServerMessages::result(lrCreditBelowMinPrice));
     EXPECT_EQ(station->next(), ServerMessages::result(lrUnknownUser));
     EXPECT_EQ(userCredit(userId), money(1));
     EXPECT_EQ(value("SELECT COUNT(*) FROM Receipts"), 0);

@@ -55,8 +55,7 @@ TEST_F(ServerFixture, BadInputIsIgnoredWithoutAnAnswer)
     };
     for (const QByteArray &message : badMessages)
         station->send(message);
-    // Money never comes out of a station's cash slot, and a ticket worth nothing is no sale.
-    station->send(StationMessages::prepaidStart(money(-1)));
+    // A ticket worth nothing is no sale, and the protocol has no answer for a ticket not sold.
     station->send(StationMessages::sellTicket(Currency()));
     // Anything sent in answer would arrive before the tick's messages.
     EXPECT_EQ(tick(*station), (QList<quint8>{T(smSession), T(smTick)}));

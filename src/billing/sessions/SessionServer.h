@@ -6,6 +6,7 @@
 #include "StationMessageType.h"
 
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 class SessionStation;
@@ -36,6 +37,9 @@ public:
     // A billing starts: OnBillClient opens the cash desk on Sales with the lines of List. Returns
     // when the cash desk has closed.
     virtual void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) = 0;
+    // A station sent what it may not have booked, and nothing of it was: What says what and why,
+    // for the operator.
+    virtual void DoInputRefused(SessionStation &Station, const QString &What) = 0;
 
 protected:
     ~SessionServer() = default;

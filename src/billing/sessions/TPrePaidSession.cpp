@@ -218,12 +218,13 @@ TSaleRec TPrePaidSession::CreditLine(Currency Amount, TWareType WareType, TPayTy
 
 void TPrePaidSession::AcceptCashCredit(Currency Amount)
 {
-    // Only a station that misbehaves reports no money or a negative sum; booking it would take
-    // credit away with a receipt for money never seen.
-    if (Amount <= Currency())
+    const std::optional<Currency> amount = Input().TopUp(QStringLiteral("cash top-up of the session by"), Amount);
+    if (!amount) {
+        Send(ServerMessages::result(StationInput::RefusedAmountResult));
         return;
-    SellFromStation(CreditLine(Amount, TWareType::wtCredit, TPayType::ptMachineCash));
-    Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, Amount}));
+    }
+    SellFromStation(CreditLine(*amount, TWareType::wtCredit, TPayType::ptMachineCash));
+    Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, *amount}));
 }
 
 TLoginResult TPrePaidSession::RedeemCode(const QString &Code, Currency &Credit)
@@ -260,7 +261,7 @@ void TPrePaidSession::HandleMessage(QByteArrayView Payload)
 {
     const std::optional<TStationMessageType> type = MessageType(Payload);
     if (type == TStationMessageType::smCashCredit) {
-        if (const std::optional<Currency> amount = ServerMessages::readCashCredit(Payload))
+        if (const std::optional<Currency> amount = ServerMessages::readCashCreditAsSent(Payload))
             AcceptCashCredit(*amount);
     } else if (type == TStationMessageType::smCodeCredit) {
         if (const std::optional<TCodeRec> code = ServerMessages::readCodeCredit(Payload)) {

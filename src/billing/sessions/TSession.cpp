@@ -247,6 +247,14 @@ void TSession::SellFromStation(const TSaleRec &Sale)
     m_sales->SellOne(Sale);
 }
 
+StationInput TSession::Input()
+{
+    return StationInput::Of(m_server ? m_server->ServerSettings() : TServerSettingRec(), m_dataSet, [this](const QString &what) {
+        if (m_server && m_client)
+            m_server->DoInputRefused(*m_client, what);
+    });
+}
+
 void TSession::LoadPricing(int PricingId)
 {
     m_sales->Items().Clear();
@@ -321,8 +329,11 @@ void TSession::HandleMessage(QByteArrayView Payload)
         const TOrderList lines = ServerMessages::readOrder(Payload);
         if (lines.isEmpty())
             break;
+        const std::optional<TOrderList> booked = Input().Order(lines);
+        if (!booked)
+            break;
         if (m_dataSet)
-            m_dataSet->AddOrder(m_item->Id(), lines);
+            m_dataSet->AddOrder(m_item->Id(), *booked);
         if (m_server && m_client)
             m_server->DoNewOrder(*m_client);
         break;
@@ -334,8 +345,15 @@ void TSession::HandleMessage(QByteArrayView Payload)
         SendSales();
         break;
     case TStationMessageType::smSale:
-        if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload))
-            SellFromStation(*sale);
+        if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload)) {
+            // As offered outside any bill: the station's sale is its own (SellFromStation).
+            const StationInput::OfferedPayTypes offered = [this](Currency amount) {
+                const ScopedValue noBill(m_currentBillType, TBillType::bltNone);
+                return GetPayTypes(amount);
+            };
+            if (const std::optional<TSaleRec> booked = Input().Sale(*sale, offered))
+                SellFromStation(*booked);
+        }
         break;
     case TStationMessageType::smStations:
         SendStations();

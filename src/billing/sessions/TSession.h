@@ -6,6 +6,7 @@
 #include "Enums.h"
 #include "MessageRecords.h"
 #include "RowStamp.h"
+#include "StationInput.h"
 #include "StationMessageType.h"
 #include "TBarData.h"
 #include "TSessionItem.h"
@@ -187,6 +188,9 @@ protected:
     bool HasOpenItems() const;
     // Sells a line that a station booked: no bill the operator may be running holds it back.
     void SellFromStation(const TSaleRec &Sale);
+    // The rules of what the station may have booked, with the server's settings and products;
+    // they tell the operator of every refusal.
+    StationInput Input();
     // smHistoryAndSales and smLogHistory, for the kinds with an account; false for other types.
     bool HandleHistoryMessage(TStationMessageType Type);
 

@@ -6,6 +6,7 @@
 #include "Enums.h"
 #include "LoginChecks.h"
 #include "SessionStation.h"
+#include "StationInput.h"
 #include "TAccountSales.h"
 #include "TBarData.h"
 #include "TClientItem.h"
@@ -291,6 +292,9 @@ private:
     void HandleFlatLogin(const QByteArray &Payload);
     // A user login's answer: the account's credit for too little credit, else the refusal.
     void AnswerUserLogin(const QString &UserName, TLoginResult Code);
+    // The rules of what this station may have booked, with the server's settings and products;
+    // they tell the operator of every refusal.
+    StationInput Input();
     void StartPrePaidWithCash(Currency Amount);
     void CreateAccount(TAccountDataRec Data);
     void BookCashCredit(const TAccountCashRec &Cash);

@@ -48,7 +48,7 @@ void TClient::HandleMessage(const QByteArray &Payload)
             CreateAccount(*data);
         return;
     case smAccountCashCredit:
-        if (const std::optional<TAccountCashRec> cash = ServerMessages::readAccountCashCredit(Payload))
+        if (const std::optional<TAccountCashRec> cash = ServerMessages::readAccountCashCreditAsSent(Payload))
             BookCashCredit(*cash);
         return;
     case smCreditTransfer:
@@ -80,8 +80,11 @@ void TClient::HandleMessage(const QByteArray &Payload)
     if (m_session) {
         m_session->HandleMessage(Payload);
     } else if (*type == smSale && HasDatabase()) {
-        if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload))
-            m_cashSales.SellOne(*sale);
+        if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload)) {
+            // Without a session there is nothing to leave it to or pay it from.
+            if (const std::optional<TSaleRec> booked = Input().Sale(*sale, {}))
+                m_cashSales.SellOne(*booked);
+        }
     }
 }
 
@@ -100,7 +103,7 @@ void TClient::HandleSessionRequest(const QByteArray &Payload)
         StartPostPaid();
         break;
     case TSessionType::stPrepaid:
-        if (const std::optional<Currency> amount = ServerMessages::readPrepaidStart(Payload))
+        if (const std::optional<Currency> amount = ServerMessages::readPrepaidStartAsSent(Payload))
             StartPrePaidWithCash(*amount);
         break;
     case TSessionType::stUser:
@@ -176,14 +179,24 @@ void TClient::BookOnAccount(TAccountType Kind, int AccountId, TPayType PayType, 
     m_accountSales.SellOneWithReceipt(receipt, Line);
 }
 
+StationInput TClient::Input()
+{
+    return StationInput::Of(m_server ? m_server->Settings() : TServerSettingRec(), m_dataSet, [this](const QString &what) {
+        if (m_server)
+            m_server->DoInputRefused(*this, what);
+    });
+}
+
 void TClient::StartPrePaidWithCash(Currency Amount)
 {
-    // Money only ever goes into a station's cash slot.
-    if (Amount < Currency())
+    const std::optional<Currency> amount = Input().PrepaidStart(QStringLiteral("prepaid start with"), Amount);
+    if (!amount) {
+        Send(ServerMessages::result(StationInput::RefusedAmountResult));
         return;
-    const TLoginResult result = StartPrePaid(TPayType::ptMachineCash, {MoneyLine(Amount, TWareType::wtCredit, TPayType::ptMachineCash)});
+    }
+    const TLoginResult result = StartPrePaid(TPayType::ptMachineCash, {MoneyLine(*amount, TWareType::wtCredit, TPayType::ptMachineCash)});
     if (result == lrSuccess)
-        Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, Amount}));
+        Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, *amount}));
     else
         SendResult(result);
 }
@@ -201,10 +214,12 @@ void TClient::CreateAccount(TAccountDataRec Data)
 
 void TClient::BookCashCredit(const TAccountCashRec &Cash)
 {
-    const Currency amount = Cash.Amount;
-    // A top-up of nothing, or a negative one, would book money never seen.
-    if (amount <= Currency())
+    const std::optional<Currency> topUp = Input().TopUp(QStringLiteral("cash top-up of the account \"%1\" by").arg(Cash.UserName.text()), Cash.Amount);
+    if (!topUp) {
+        Send(ServerMessages::result(StationInput::RefusedAmountResult));
         return;
+    }
+    const Currency amount = *topUp;
     // The money is in the machine: whoever inserted it need not know the password.
     const TLoginResult result = CheckUser(Cash.UserName, QString(), LoginCheckSets::UserWithoutPassword);
     if (result != lrSuccess) {
@@ -253,20 +268,21 @@ void TClient::TransferCredit(const TCreditTransferRec &Transfer)
 
 void TClient::SellTicket(Currency Value)
 {
-    // A ticket worth nothing, or less, is no sale.
-    if (Value <= Currency() || !HasDatabase())
+    // The protocol has no answer to a ticket that is not sold.
+    const std::optional<Currency> value = Input().TopUp(QStringLiteral("ticket worth"), Value);
+    if (!value || !HasDatabase())
         return;
     QString code;
-    m_dataSet->CreateTicketCode(TicketCodeList.toString(), code, Value);
+    m_dataSet->CreateTicketCode(TicketCodeList.toString(), code, *value);
     if (code.trimmed().isEmpty())
         return;
-    Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, Value}));
+    Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, *value}));
     TTicketRec ticket{};
     ticket.Code = code;
     Send(ServerMessages::ticket(ticket));
-    m_ticketSale = {true, Now(), code, Value};
+    m_ticketSale = {true, Now(), code, *value};
 
-    TSaleRec sale = MoneyLine(Value, TWareType::wtCode, TPayType::ptMachineCash);
+    TSaleRec sale = MoneyLine(*value, TWareType::wtCode, TPayType::ptMachineCash);
     sale.WareName = code;
     m_cashSales.SellOne(sale);
 }

@@ -583,6 +583,12 @@ void TServer::DoBillClient(SessionStation &Station, TBillType BillType, TSaleLis
     }
 }
 
+void TServer::DoInputRefused(SessionStation &Station, const QString &What)
+{
+    if (TClient *client = ClientOf(Station))
+        emit inputRefused(client, What);
+}
+
 void TServer::DoNewSession(TClient &Client)
 {
     emit newSession(&Client);

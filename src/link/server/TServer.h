@@ -154,6 +154,7 @@ public:
     void DoLogOutBillableSession(SessionStation &Station) override;
     void DoOrderChange() override;
     void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) override;
+    void DoInputRefused(SessionStation &Station, const QString &What) override;
     void DoNewSession(TClient &Client);
     void DoSessionEnd(TClient &Client);
     void DoClientConnect(TClient &Client);
@@ -185,6 +186,9 @@ signals:
     // station's request answered with a refusal.
     void helloRefused(TkxConnectionItem *connection, HelloRefusal reason);
     void requestRefused(TClient *client, TLoginResult code);
+    // A station sent an amount, sale or order it may not have booked; nothing of it was. what names
+    // it and says why.
+    void inputRefused(TClient *client, const QString &what);
     // A connection broke one of the Limits and is being closed; its disconnect follows.
     void connectionDropped(TkxConnectionItem *connection, ConnectionDrop reason);
     // Accepting connections pauses: the most are open (it goes on when one closes), or accepting
