@@ -55,6 +55,9 @@ std::optional<std::chrono::milliseconds> SecondsOption(const QCommandLineParser 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // A write beyond the file-size limit must fail as a full disk does (the step that made it is
+    // not stored, and the server goes on), not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("quillon-server"));
     qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}warning: %{endif}%{if-critical}error: %{endif}%{message}"));
 

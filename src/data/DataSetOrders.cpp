@@ -6,6 +6,8 @@
 
 void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
 {
+    for (const TOrderRec &line : Lines)
+        TallyAmount(line.Price.get() * int(line.Quantity));
     Write("AddOrder", [&](SQLite::Database &database) {
         // One writer (this program) and one write, all rows or none: the next number is free. An
         // empty table starts at 0.

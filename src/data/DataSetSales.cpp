@@ -66,6 +66,9 @@ void TkxDataSet::AddReceipt(TReceipt &Receipt)
 
 void TkxDataSet::AddTransaction(TSaleItem &Item)
 {
+    // A transfer's second line is the first one's money seen from the code.
+    if (Item.WareType() != TWareType::wtCreditTransfer)
+        TallyAmount(Item.Amount());
     const bool stored = Write("AddTransaction", [&](SQLite::Database &database) {
         Item.setId(int(Sql::insert(database, "Transactions", saleFields({"ReceiptID", Item.ReceiptID()}, Item))));
     });
@@ -94,6 +97,7 @@ void TkxDataSet::LoadDebitSales(int SessionID, TSaleItems &Items)
 
 void TkxDataSet::AddDebitSale(int SessionID, TSaleItem &Item)
 {
+    TallyAmount(Item.Amount());
     Write("AddDebitSale", [&](SQLite::Database &database) {
         Item.setId(int(Sql::insert(database, "DebitSales", saleFields({"SessionID", SessionID}, Item))));
     });

@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,10 @@ void TkxDataSet::setDBConnection(TDBConnection *connection)
     // open batch.
     m_afterDisconnect = connect(connection, &TDBConnection::afterDisconnect, this, [this] {
         m_active = false;
-        m_batchOpen = false;
+        if (std::exchange(m_batchOpen, false)) {
+            m_batchFailed = true;
+            m_storeError = QStringLiteral("the database was closed");
+        }
     });
 }
 
@@ -79,6 +83,11 @@ bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::D
 {
     if (!IsConnected())
         return false;
+    ++m_tally.writes;
+    // After a failure SQLite may have ended the batch's transaction itself: a write now would be
+    // a transaction of its own, stored while the rest of its step is not.
+    if (m_batchDepth > 0 && m_batchFailed)
+        return false;
     try {
         JoinBatch();
         SqlSavepoint write(db(), "write");
@@ -88,7 +97,13 @@ bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::D
     } catch (const std::exception &error) {
         // Its savepoint undid what it wrote, which may be rows remembered as written.
         writtenRows().clear();
-        qWarning() << "Database write" << operation << "failed:" << error.what();
+        if (m_batchDepth > 0) {
+            // The batch's owner tells of it, with what its step was about.
+            m_batchFailed = true;
+            m_storeError = QString::fromUtf8(error.what());
+        } else {
+            qWarning() << "Database write" << operation << "failed:" << error.what();
+        }
     }
     return false;
 }
@@ -119,17 +134,19 @@ void TkxDataSet::JoinBatch()
 
 bool TkxDataSet::CommitBatch()
 {
-    if (!m_batchOpen || !IsConnected())
-        return true;
-    m_batchOpen = false;
-    try {
-        db().exec(std::string("RELEASE ") + BatchSavepoint);
-        return true;
-    } catch (const std::exception &error) {
-        qWarning() << "Committing a batch of writes failed, every write of it is undone:" << error.what();
-        SqlSavepoint::undo(db(), BatchSavepoint);
-        writtenRows().clear();
+    const bool failed = std::exchange(m_batchFailed, false);
+    if (!std::exchange(m_batchOpen, false) || !IsConnected())
+        return !failed;
+    if (!failed) {
+        try {
+            db().exec(std::string("RELEASE ") + BatchSavepoint);
+            return true;
+        } catch (const std::exception &error) {
+            m_storeError = QString::fromUtf8(error.what());
+        }
     }
+    SqlSavepoint::undo(db(), BatchSavepoint);
+    writtenRows().clear();
     return false;
 }
 

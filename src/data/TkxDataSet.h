@@ -42,9 +42,11 @@ class Database;
 // - while no connection is assigned or it is closed, an operation does nothing: a load leaves its
 //   target as it was, a lookup returns 0, a Boolean false;
 // - a read lets database errors (SQLite::Exception) reach its caller;
-// - a write swallows its errors (logged): a locked row or a full disk must not break the sale or
-//   session that asked; the objects keep their values, and the next compare-before-write save
-//   tries again. SetFlatEndTime is the one write that lets its errors through;
+// - a write swallows its errors: a locked row or a full disk must not break the sale or session
+//   that asked. On its own it is logged, and the next compare-before-write save tries again;
+//   inside a WriteBatch it fails the whole batch (its commit undoes every write of it and reports
+//   false), so that the step that batched it can put its objects back as stored. SetFlatEndTime
+//   is the one write that lets its errors through;
 // - a lookup that finds nothing returns -1; a load that finds nothing sets the target's Id to -1.
 // Texts are compared without regard to letter case by the database, so "JÖRG" finds "jörg";
 // callers compare the found name exactly where that matters.
@@ -83,6 +85,18 @@ public:
     }
 
     bool IsConnected() const;
+
+    // What the writes asked of the data set so far came to, whether they ran or not: a step that
+    // compares the tally before and after itself knows whether it touched the database, and how
+    // much money its receipts, open items and orders named.
+    struct WriteTally
+    {
+        quint64 writes = 0;
+        Currency amount;
+    };
+    const WriteTally &Tally() const { return m_tally; }
+    // Why the last WriteBatch that failed was not stored, as the database said it.
+    const QString &StoreError() const { return m_storeError; }
 
     // A configuration document that falls back to DefaultXML.
     TKorvaneDocument NewConfigurationDocument() const;
@@ -251,8 +265,9 @@ protected:
     WrittenRows &writtenRows() const;
     const Clock &clock() const { return m_clock; }
     // Runs a write: nothing while not connected; all of its statements or none of them (it runs in
-    // a savepoint of its own, inside the open WriteBatch if there is one); its errors are logged
-    // with the operation's name and dropped. False when it did not run to its end.
+    // a savepoint of its own, inside the open WriteBatch if there is one). Its errors are dropped:
+    // on its own logged with the operation's name; inside a batch they fail the batch, and the
+    // batch's later writes do not run. False when it did not run to its end.
     bool Write(const char *operation, const std::function<void(SQLite::Database &)> &body);
     // Writes the fields into the row (key column the table's INTEGER PRIMARY KEY) where they
     // differ from it, as a Write. A row known to hold them already costs no statement at all: the
@@ -269,9 +284,11 @@ private:
     friend class WriteBatch;
     // Opens the transaction of the WriteBatch in progress before its first write.
     void JoinBatch();
-    // Commits the transaction of the outermost WriteBatch, if it wrote anything; false when the
-    // commit failed and its writes were undone.
+    // Commits the transaction of the outermost WriteBatch, if it wrote anything; false when a
+    // write of it or the commit failed, and every write of it was undone.
     bool CommitBatch();
+    // Counts money that a write names into the tally.
+    void TallyAmount(Currency Amount) { m_tally.amount += Amount; }
     // Whether the row is still remembered from that write.
     bool HoldsWrite(const char *table, qint64 key, quint64 write) const;
 
@@ -290,6 +307,10 @@ private:
     bool m_active = false;
     int m_batchDepth = 0;
     bool m_batchOpen = false;
+    // A write of the batch in progress failed: the batch commits nothing.
+    bool m_batchFailed = false;
+    QString m_storeError;
+    WriteTally m_tally;
     // WriteBatch::whenStored of the batches in progress, run when the outermost ends.
     std::vector<std::function<void(bool)>> m_whenStored;
     int m_adminId = 0;

@@ -22,8 +22,8 @@ public:
     WriteBatch(const WriteBatch &) = delete;
     WriteBatch &operator=(const WriteBatch &) = delete;
 
-    // Ends the batch; the outermost one commits. False when that commit failed and every write of
-    // the batch was undone. Later calls return the first result.
+    // Ends the batch; the outermost one commits. False when a write of the batch or its commit
+    // failed: every write of the batch is undone. Later calls return the first result.
     bool commit();
 
     // Runs once the outermost batch has ended (at once when this one has), with whether its commit

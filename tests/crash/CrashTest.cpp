@@ -1,8 +1,8 @@
 // The real quillon-server killed outright (SIGKILL, as a power cut would stop it) at random moments
 // while stations create accounts, pay in cash, log in, buy prepaid time, order and log out, and
-// restarted on the same data directory each time. After every kill the database must be sound and
-// hold every booking a station was told about, and every session a station was running must come
-// back to it unchanged.
+// restarted on the same data directory each time; every other run its disk fills up a while before
+// the kill. After every kill the database must be sound and hold every booking a station was told
+// about, and every session a station was running must come back to it unchanged.
 //
 // The kill moments come from a seed printed at the start of each test; QUILLON_CRASH_SEED=<seed>
 // replays a run.
@@ -453,7 +453,15 @@ TEST_F(Crash, EveryConfirmedBookingAndRunningSessionSurvivesKillsAtRandomMoments
             killed = true;
             server.kill();
         });
-        killTimer.start(random.bounded(MinRunMs, MaxRunMs));
+        const int runMs = random.bounded(MinRunMs, MaxRunMs);
+        killTimer.start(runMs);
+        // The kill finds the server unable to write: what it could not store it must not have
+        // confirmed.
+        QTimer diskFullTimer;
+        diskFullTimer.setSingleShot(true);
+        QObject::connect(&diskFullTimer, &QTimer::timeout, [&] { EXPECT_TRUE(server.fillDisk()); });
+        if (kill % 2 == 1)
+            diskFullTimer.start(random.bounded(runMs));
         // Every station has one request out at a time; all of them are out together.
         while (server.running()) {
             for (const auto &station : stations)

@@ -10,9 +10,12 @@ class WriteBatches : public DataSetFixture
 protected:
     WriteBatches()
     {
-        // A product the database refuses, so that a write can fail half-way.
+        // Products the database refuses, so that a write can fail half-way: one undoes the
+        // statement, the other the whole transaction, as SQLite may do itself on a full disk.
         sql("CREATE TEMP TRIGGER RefuseProduct BEFORE INSERT ON Orders WHEN NEW.ProdName = 'refused'"
             " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        sql("CREATE TEMP TRIGGER RollBackProduct BEFORE INSERT ON Orders WHEN NEW.ProdName = 'rolled back'"
+            " BEGIN SELECT RAISE(ROLLBACK, 'rolled back'); END");
         sqlite3_commit_hook(db().getHandle(), [](void *self) {
             auto &batches = *static_cast<WriteBatches *>(self);
             ++batches.commits;
@@ -33,7 +36,7 @@ protected:
     bool refuseCommits = false;
 };
 
-TEST_F(WriteBatches, TheWritesOfABatchAreCommittedOnceAndAFailedWriteLeavesNoneOfItsRows)
+TEST_F(WriteBatches, TheWritesOfABatchAreCommittedOnce)
 {
     {
         WriteBatch batch(&dataSet);
@@ -41,21 +44,45 @@ TEST_F(WriteBatches, TheWritesOfABatchAreCommittedOnceAndAFailedWriteLeavesNoneO
         {
             // A batch inside another joins it.
             WriteBatch inner(&dataSet);
-            dataSet.AddOrder(7, {line(QStringLiteral("Tea")), line(QStringLiteral("refused"))});
-            EXPECT_TRUE(inner.commit());
+            dataSet.AddOrder(7, {line(QStringLiteral("Tea"))});
         }
         dataSet.AddOrder(8, {line(QStringLiteral("Chips"))});
         EXPECT_EQ(commits, 0);
         EXPECT_TRUE(batch.commit());
     }
     EXPECT_EQ(commits, 1);
-    // The order with the refused line is gone whole, "Tea" with it; the others stay.
-    EXPECT_EQ(count("Orders"), 2);
-    EXPECT_EQ(db().execAndGet("SELECT COUNT(*) FROM Orders WHERE ProdName = 'Tea'").getInt(), 0);
+    EXPECT_EQ(count("Orders"), 3);
 
     // Outside a batch each write is its own transaction.
     dataSet.AddOrder(9, {line(QStringLiteral("Water"))});
     EXPECT_EQ(commits, 2);
+}
+
+TEST_F(WriteBatches, AFailedWriteUndoesItsWholeBatchAndNoLaterWriteOfItIsStored)
+{
+    for (const char *refused : {"refused", "rolled back"}) {
+        SCOPED_TRACE(refused);
+        const quint64 writesBefore = dataSet.Tally().writes;
+        {
+            WriteBatch batch(&dataSet);
+            dataSet.AddOrder(7, {line(QStringLiteral("Cola"))});
+            {
+                WriteBatch inner(&dataSet);
+                dataSet.AddOrder(7, {line(QStringLiteral("Tea")), line(QString::fromUtf8(refused))});
+            }
+            // A write after the failure: a transaction of its own if it ran once SQLite has undone
+            // the batch's.
+            dataSet.AddOrder(8, {line(QStringLiteral("Chips"))});
+            EXPECT_FALSE(batch.commit());
+        }
+        EXPECT_EQ(count("Orders"), 0);
+        EXPECT_EQ(dataSet.StoreError(), QString::fromUtf8(refused));
+        // Every write the batch was asked for counts, the refused ones too.
+        EXPECT_EQ(dataSet.Tally().writes - writesBefore, 3U);
+    }
+    // The failure stays with its batch: the next write is stored.
+    dataSet.AddOrder(9, {line(QStringLiteral("Water"))});
+    EXPECT_EQ(count("Orders"), 1);
 }
 
 TEST_F(WriteBatches, WhatWaitsForAStoredStepLearnsTheOutermostCommit)

@@ -4,9 +4,22 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int TimeoutMs = 60000;
+
+bool LimitFileSize(qint64 processId, rlim_t bytes)
+{
+    rlimit limit{};
+    if (processId <= 0 || prlimit(pid_t(processId), RLIMIT_FSIZE, nullptr, &limit) != 0)
+        return false;
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    return prlimit(pid_t(processId), RLIMIT_FSIZE, &limit, nullptr) == 0;
+}
 
 } // namespace
 
@@ -78,4 +91,14 @@ QByteArray ServerProcess::log()
     if (m_process.isOpen())
         m_log.append(m_process.readAllStandardError());
     return m_log;
+}
+
+bool ServerProcess::fillDisk()
+{
+    return LimitFileSize(processId(), 1);
+}
+
+bool ServerProcess::freeDisk()
+{
+    return LimitFileSize(processId(), RLIM_INFINITY);
 }

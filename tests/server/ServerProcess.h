@@ -29,6 +29,11 @@ public:
     int stop();
     // Kills the server outright (SIGKILL), as a power cut would.
     void kill();
+    // The running server's disk fills up: a file-size limit fails every write into its files past
+    // their first byte, as a full disk fails it. freeDisk() lifts the limit. False when the limit
+    // cannot be set.
+    bool fillDisk();
+    bool freeDisk();
     // What the server wrote to standard error so far.
     QByteArray log();
 

@@ -138,7 +138,7 @@ void TPrePaidSession::LoadAccount()
 
 void TPrePaidSession::Refresh()
 {
-    if (Ended())
+    if (Ended() || ClockHeld())
         return;
     // The stored credit follows the session, so that an account keeps what is left of it.
     Item().setLastCredit(CurrentCredit());

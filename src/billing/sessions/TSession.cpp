@@ -106,6 +106,15 @@ bool TSession::Start(SessionStation &Station, SessionServer *Server, TkxDataSet 
     return true;
 }
 
+void TSession::Reload(const TSessionItem &Stored)
+{
+    const ScopedValue held(m_clockHeld, true);
+    // The stamp may vouch for values that were never stored.
+    m_rowStamp = {};
+    m_item->Assign(Stored);
+    LoadAccount();
+}
+
 void TSession::SendStartMessages()
 {
     Send(ServerMessages::session(m_item->SessionType()));
@@ -124,7 +133,7 @@ void TSession::Refresh()
 {
     // An ended session has no clock: a sale booked while it ends must not send a status after the
     // station was told that the session is over.
-    if (m_ended)
+    if (m_ended || m_clockHeld)
         return;
     if (!m_item->LogedOut())
         m_item->setEndTime(Now());

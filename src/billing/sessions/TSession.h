@@ -89,6 +89,10 @@ public:
 
     // Loads the account and the tariff once the session is attached.
     virtual void LoadAccount() = 0;
+    // Takes the attached session back to its stored row, its account, tariff and open items as the
+    // database holds them, after a step that changed it could not be stored. Its clock stands
+    // meanwhile, so that it writes nothing: the next Refresh moves it on.
+    void Reload(const TSessionItem &Stored);
     // The tick: moves the clock while running, then sends the status or logs out.
     virtual void Refresh();
     // Answers one message of the station (type byte first).
@@ -200,6 +204,8 @@ protected:
 
     const Clock &clock() const { return m_clock; }
     TDateTime Now() const { return m_clock.now(); }
+    // Refresh does nothing: the session is being reloaded.
+    bool ClockHeld() const { return m_clockHeld; }
     bool InFinalBill() const { return m_currentBillType == TBillType::bltEnd; }
     void Send(const QByteArray &Payload);
     // An amount written as the console writes money.
@@ -223,6 +229,7 @@ private:
     const TSessionType m_kind;
     bool m_endPending = false;
     bool m_ended = false;
+    bool m_clockHeld = false;
     TBillType m_currentBillType = TBillType::bltNone;
     int m_currentOrderId = -1;
     bool m_isNew = false;

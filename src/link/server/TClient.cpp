@@ -2,7 +2,9 @@
 
 #include "Clock.h"
 #include "FrameAssembler.h"
+#include "MessageCodec.h"
 #include "SalesHandlers.h"
+#include "ScopedValue.h"
 #include "ServerMessages.h"
 #include "SessionFactory.h"
 #include "TCodeSession.h"
@@ -24,6 +26,39 @@ namespace {
 
 // A tick's answers are a few hundred bytes; a buffer once grown for a configuration is given back.
 constexpr qsizetype ReusedTickAnswersCapacity = 1024;
+
+// The requests whose refusal the protocol answers with smResult: a station that sent one waits for
+// an answer.
+bool FailureIsAnswered(const QByteArray &Request)
+{
+    const std::optional<quint8> typeByte = MessageCodec::typeByte(Request);
+    const std::optional<TStationMessageType> type = typeByte ? StationMessageTypeFromByte(*typeByte) : std::nullopt;
+    if (!type)
+        return false;
+    switch (*type) {
+    case TStationMessageType::smSession: {
+        const std::optional<quint8> subCode = ServerMessages::readSubCode(Request);
+        const std::optional<TSessionType> request = subCode ? EnumFromOrdinal<TSessionType>(*subCode) : std::nullopt;
+        return request == TSessionType::stPrepaid || request == TSessionType::stUser || request == TSessionType::stCode
+            || request == TSessionType::stEmployee;
+    }
+    case TStationMessageType::smAccountCreate:
+    case TStationMessageType::smAccountCashCredit:
+    case TStationMessageType::smCreditTransfer:
+    case TStationMessageType::smCodeCredit:
+    case TStationMessageType::smFlatLogin:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Drops the lines a step added to the station's sales.
+void TruncateSales(TSales &Sales, int Count)
+{
+    while (Sales.Items().Count() > Count)
+        Sales.Items().Delete(Sales.Items().Count() - 1);
+}
 
 } // namespace
 
@@ -136,7 +171,7 @@ QString TClient::ReportedName() const
 void TClient::Send(const QByteArray &Payload)
 {
     // A station that leaves too much unread is dropped by its connection (ConnectionLimits).
-    if (!m_connection)
+    if (!m_connection || m_muted)
         return;
     // Held answers meet the connection's state once, when they are sent.
     if (m_answersHeld || m_heldForTick)
@@ -210,16 +245,24 @@ QByteArray TClient::ConfigurationMessage()
     return m_configuration;
 }
 
-TClient::StationStep::StationStep(TClient &client)
+TClient::StationStep::StationStep(TClient &client, const QByteArray *Request)
     : m_client(client)
     , m_batch(client.m_dataSet)
     , m_holdsAnswers(!client.m_answersHeld)
+    , m_request(Request)
 {
     // The tick's answers were stored and wait for their turn: they go first, so that this step's
     // answers follow them and depend on this step's commit alone.
     if (m_holdsAnswers && m_client.m_heldForTick && m_client.m_server && m_client.m_server->TickStored())
         m_client.SendTickAnswers(true);
     m_client.m_answersHeld = true;
+    if (m_client.m_dataSet) {
+        m_start.writes = m_client.m_dataSet->Tally().writes;
+        m_start.amount = m_client.m_dataSet->Tally().amount;
+    }
+    m_start.cashSales = m_client.m_cashSales.Items().Count();
+    m_start.accountSales = m_client.m_accountSales.Items().Count();
+    m_start.ticketSale = m_client.m_ticketSale;
 }
 
 TClient::StationStep::~StationStep()
@@ -234,24 +277,56 @@ TClient::StationStep::~StationStep()
                     client->SendStored(frames, stored);
             });
         }
+        // A step that wrote nothing left memory as the database holds it. The outermost step of
+        // the station is the one that knows all it changed.
+        if (m_client.m_dataSet && m_client.m_dataSet->Tally().writes != m_start.writes) {
+            const Currency amount = m_client.m_dataSet->Tally().amount - m_start.amount;
+            m_batch.whenStored([client = QPointer<TClient>(&m_client), start = m_start, amount, request = m_request ? *m_request : QByteArray()](bool stored) {
+                if (client && !stored)
+                    client->RevertStep(start, amount, request);
+            });
+        }
     }
     m_batch.commit();
 }
 
 void TClient::SendStored(const QByteArray &Frames, bool Stored)
 {
-    if (!Stored) {
-        qWarning("station %d: its data could not be stored; its answers are not sent", m_item.Id());
-        return;
-    }
-    if (m_connection)
+    if (Stored && m_connection)
         m_connection->sendFrames(Frames);
+}
+
+void TClient::RevertStep(const StepStart &Start, Currency Amount, const QByteArray &Request)
+{
+    TruncateSales(m_cashSales, Start.cashSales);
+    TruncateSales(m_accountSales, Start.accountSales);
+    m_ticketSale = Start.ticketSale;
+    {
+        const ScopedValue muted(m_muted, true);
+        // Reading the session back may write rows again that hold its values already: all or none.
+        const WriteBatch batch(m_dataSet);
+        try {
+            ReloadStoredSession();
+        } catch (const std::exception &error) {
+            qWarning("the session of station %d could not be read back: %s", m_item.Id(), error.what());
+        }
+    }
+    // A tick's failure is the server's to tell.
+    if (Request.isEmpty())
+        return;
+    const QString request = StationMessageTypeName(MessageCodec::typeByte(Request).value_or(0));
+    const QString money = Amount == Currency() ? QString() : QStringLiteral(" of ") + CurrencyText(Amount).trimmed();
+    const QString reason = m_dataSet ? m_dataSet->StoreError() : QString();
+    qWarning("station %d \"%s\": its %s request%s could not be stored (%s); nothing of it was booked", m_item.Id(),
+             qUtf8Printable(m_item.Name()), qUtf8Printable(request), qUtf8Printable(money), qUtf8Printable(reason));
+    if (FailureIsAnswered(Request))
+        Send(ServerMessages::result(TLoginResult::lrNoDatabase));
 }
 
 void TClient::ProcessMessage(const QByteArray &Payload)
 {
     const SessionCall call(*this);
-    const StationStep step(*this);
+    const StationStep step(*this, &Payload);
     try {
         HandleMessage(Payload);
     } catch (const std::exception &error) {
@@ -376,6 +451,37 @@ void TClient::RestoreSession()
     } else if (m_session) {
         EndSessionObject();
     }
+}
+
+void TClient::ReloadStoredSession()
+{
+    if (!HasDatabase())
+        return;
+    TSessionItem stored;
+    m_dataSet->LoadStationSession(m_item.Id(), stored);
+    const SessionCall call(*this);
+    const bool sameSession = m_session && !m_session->Ended() && stored.Id() > 0 && stored.Id() == m_session->Item().Id()
+        && stored.SessionType() == m_session->Item().SessionType();
+    if (sameSession) {
+        m_session->Reload(stored);
+        return;
+    }
+    // Started or ended by the step that was not stored.
+    if (m_session)
+        EndSessionObject();
+    std::unique_ptr<TSession> restored;
+    if (stored.Id() > 0)
+        restored = SessionFactory::CreateFromItem(m_clock, m_dataSet, stored);
+    if (!restored)
+        return;
+    m_session = std::move(restored);
+    m_session->setClient(this);
+    m_session->setServer(m_server);
+    m_session->setDataSet(m_dataSet);
+    m_session->Reload(stored);
+    emit newSession(this, m_session.get());
+    if (m_server)
+        m_server->DoNewSession(*this);
 }
 
 void TClient::StartSessionObject(std::unique_ptr<TSession> Session)

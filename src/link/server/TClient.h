@@ -232,14 +232,26 @@ private:
         TClient &m_client;
     };
 
-    // One message of the station or one tick of it. Its writes are committed together, and what it
-    // sends the station goes out only after that commit: a station never holds a confirmation of a
-    // booking that a crash could still take back, and a crash never leaves half a booking. When the
-    // commit fails, the answers are dropped (the station hears nothing, as for a failed request).
+    // What a step may change in memory besides the session, as it was before the step.
+    struct StepStart
+    {
+        // The data set's tally then (TkxDataSet::Tally).
+        quint64 writes = 0;
+        Currency amount;
+        int cashSales = 0;
+        int accountSales = 0;
+        TicketSale ticketSale;
+    };
+
+    // One message of the station (Request) or one tick of it. Its writes are committed together, and
+    // what it sends the station goes out only after that commit: a station never holds a
+    // confirmation of a booking that a crash could still take back, and a crash never leaves half a
+    // booking. When the commit fails, the answers are dropped and what the step changed is put back
+    // as the database holds it (RevertStep).
     class StationStep final
     {
     public:
-        explicit StationStep(TClient &client);
+        explicit StationStep(TClient &client, const QByteArray *Request = nullptr);
         ~StationStep();
         StationStep(const StationStep &) = delete;
         StationStep &operator=(const StationStep &) = delete;
@@ -248,10 +260,21 @@ private:
         TClient &m_client;
         WriteBatch m_batch;
         bool m_holdsAnswers;
+        const QByteArray *m_request;
+        StepStart m_start;
     };
 
     // Sends the answers of a step once its commit is known, in one write; none when it failed.
     void SendStored(const QByteArray &Frames, bool Stored);
+    // A step that wrote was not stored: money in memory must not stay ahead of the database. The
+    // session is taken back to its stored state and the station's sales to where they stood, without
+    // a word to the station, which was told nothing of the step. A request is logged with the money
+    // its writes named (Amount) and, where the protocol answers its failure with a result, answered
+    // with 11.
+    void RevertStep(const StepStart &Start, Currency Amount, const QByteArray &Request);
+    // The session as the station's Sessions row holds it, its clock not moved: reloaded in place
+    // when it is the same session, else ended (there is no row) or brought back from the row.
+    void ReloadStoredSession();
 
     // --- Sessions ---
     void StartSessionObject(std::unique_ptr<TSession> Session);
@@ -331,4 +354,6 @@ private:
     bool m_answersHeld = false;
     bool m_heldForTick = false;
     QByteArray m_heldFrames;
+    // While a step is reverted nothing reaches the station: it still holds what it was told.
+    bool m_muted = false;
 };

@@ -376,12 +376,16 @@ void TServer::Tick()
         // Every commit waits for the disk: the stations' ticks are one transaction, and what each
         // station is told waits for it.
         WriteBatch batch(m_dataSet);
+        const quint64 writesBefore = m_dataSet ? m_dataSet->Tally().writes : 0;
         // A station may be removed by a handler while the tick runs.
         QList<QPointer<TClient>> clients(m_clients.cbegin(), m_clients.cend());
         for (const QPointer<TClient> &client : clients) {
             if (client)
                 client->Tick();
         }
+        // A tick that wrote nothing tells nothing of the disk.
+        if (m_dataSet && m_dataSet->Tally().writes != writesBefore)
+            batch.whenStored([this](bool stored) { ReportTickStored(stored); });
         batch.whenStored([this, clients = std::move(clients)](bool stored) {
             if (stored) {
                 m_tickAnswersDue = clients;
@@ -404,6 +408,20 @@ void TServer::Tick()
     m_ticking = false;
     m_tickWork += std::chrono::nanoseconds(steps.nsecsElapsed());
     SendTickAnswers(m_tickAnswerSlice);
+}
+
+void TServer::ReportTickStored(bool Stored)
+{
+    // Once when it begins and once when it ends: a full disk may fail a tick every second.
+    if (Stored == !m_tickStoreFailing)
+        return;
+    m_tickStoreFailing = !Stored;
+    if (Stored)
+        qInfo("the ticks are stored again");
+    else
+        qWarning("a tick could not be stored (%s): the sessions stay as the database holds them and the stations hear nothing of the "
+                 "ticks until it can be",
+                 m_dataSet ? qUtf8Printable(m_dataSet->StoreError()) : "");
 }
 
 void TServer::SendTickAnswers(qsizetype Count)

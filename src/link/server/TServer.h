@@ -207,6 +207,8 @@ private:
     void AddClient(TClient *Client);
     void RemoveClient(TClient *Client);
     void UpdateTickTimer();
+    // Logs when the writes of the ticks begin to fail, and when they are stored again.
+    void ReportTickStored(bool Stored);
     // Sends the next slice of the tick's answers, or all that are left; the last ends the tick.
     void SendTickAnswers(qsizetype Count);
     TClient *ClientOf(const SessionStation &Station) const;
@@ -231,6 +233,7 @@ private:
     qsizetype m_tickAnswerSlice = DefaultTickAnswerSlice;
     QTimer m_nextTickAnswers;
     std::chrono::nanoseconds m_lastTickDuration{};
+    bool m_tickStoreFailing = false;
     ServerAnnouncement *m_announcement;
     bool m_announce = true;
     int m_watchdogInterval;
