@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -67,6 +68,11 @@ struct UnstoredCase
     // Among the answers once it can.
     TStationMessageType stored;
 };
+
+void PrintTo(const UnstoredCase &step, std::ostream *out)
+{
+    *out << step.name;
+}
 
 QByteArray CashIntoAccount()
 {
