@@ -3,6 +3,7 @@
 #include "DataModuleTexts.h"
 #include "Languages.h"
 #include "MessageRecords.h"
+#include "ServerLogLines.h"
 #include "TClient.h"
 #include "TServer.h"
 #include "TSession.h"
@@ -12,24 +13,9 @@
 
 namespace {
 
-// "station 3 "PC-01"".
 QString StationName(const TClient *client)
 {
-    return QStringLiteral("station %1 \"%2\"").arg(client->Item().Id()).arg(client->Item().Name());
-}
-
-QString SessionKindName(TSessionType kind)
-{
-    switch (kind) {
-    case TSessionType::stPostpaid: return QStringLiteral("pay-later");
-    case TSessionType::stPrepaid: return QStringLiteral("prepaid");
-    case TSessionType::stUser: return QStringLiteral("user");
-    case TSessionType::stCode: return QStringLiteral("prepaid code");
-    case TSessionType::stEmployee: return QStringLiteral("employee");
-    case TSessionType::stGuest: return QStringLiteral("guest");
-    case TSessionType::stNone: break;
-    }
-    return QStringLiteral("no");
+    return ServerLogLines::Station(client->Item().Id(), client->Item().Name());
 }
 
 QString RefusalText(HelloRefusal reason)
@@ -90,24 +76,21 @@ ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *paren
         qWarning("not accepting connections for now: %s", qUtf8Printable(reason));
     });
     connect(&server, &TServer::newSession, this, [](TClient *client) {
-        const TSession *session = client->Session();
-        if (!session)
-            return;
-        const QString account = session->AccountName();
-        Log(QStringLiteral("%1: %2 session started%3")
-                .arg(StationName(client), SessionKindName(session->Item().SessionType()),
-                     account.isEmpty() ? QString() : QStringLiteral(" for \"%1\"").arg(account)));
+        if (const TSession *session = client->Session())
+            Log(StationName(client) + QStringLiteral(": ") +
+                ServerLogLines::SessionStarted(session->Item().SessionType(), session->AccountName(), session->Restored()));
     });
-    connect(&server, &TServer::sessoionEnd, this, [](TClient *client) { Log(StationName(client) + QStringLiteral(": session ended")); });
+    connect(&server, &TServer::sessoionEnd, this, [&server](TClient *client, const SessionSummary &summary) {
+        Log(StationName(client) + QStringLiteral(": ") + ServerLogLines::SessionEnded(summary, server.Settings()));
+    });
+    connect(&server, &TServer::newBooking, this, [&server](TClient *client, const Booking &booking) {
+        Log(StationName(client) + QStringLiteral(": ") + ServerLogLines::Booked(booking, server.Settings()));
+    });
     connect(&server, &TServer::logOutBillableSession, this, [](TClient *client) {
         Log(StationName(client) + QStringLiteral(": session logged out, waiting for payment at the console"));
     });
-    connect(&server, &TServer::requestRefused, this, [&languages](TClient *client, TLoginResult code) {
-        const QString text = LoginResultText(languages, int(code)).value_or(QString());
-        Log(QStringLiteral("%1: request refused with code %2%3")
-                .arg(StationName(client))
-                .arg(int(code))
-                .arg(text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text)));
+    connect(&server, &TServer::requestRefused, this, [&languages](TClient *client, TLoginResult code, const QString &triedName) {
+        Log(StationName(client) + QStringLiteral(": ") + ServerLogLines::Refused(code, LoginResultMeaning(languages, code), triedName));
     });
     connect(&server, &TServer::inputRefused, this, [](TClient *client, const QString &what) {
         Log(QStringLiteral("%1: refused %2; nothing booked").arg(StationName(client), what));

@@ -177,6 +177,7 @@ int main(int argc, char *argv[])
         stats.reset();
         server.setActive(false);
         dataSet.setActive(false);
+        qInfo("stopped");
         QCoreApplication::quit();
     });
     return QCoreApplication::exec();

@@ -6,6 +6,7 @@
 #include "MessageRecords.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 // The records the data set fills besides the row objects, and the lists of wire records it hands
@@ -59,6 +60,12 @@ struct TServerSettingRec
     int CurrencyDigits = 2;
     bool AllowTicketStations = false;
     QString TicketStationPassword;
+
+    // An amount written as the console writes money: in CurrencyFormat, "0.00" while it is empty.
+    QString CurrencyText(Currency Amount) const
+    {
+        return Amount.format(CurrencyFormat.isEmpty() ? QStringLiteral("0.00") : CurrencyFormat, QLocale());
+    }
 };
 
 // Whether an account books a flat rate at every login, and which.

@@ -293,7 +293,14 @@ bool TkxConnectionItem::isConnected() const
 
 QString TkxConnectionItem::remoteAddress() const
 {
-    return isConnected() ? m_socket->peerAddress().toString() : QString();
+    if (!isConnected())
+        return QString();
+    // A dual-stack socket sees an IPv4 station as ::ffff:192.168.1.20; the operator knows it by
+    // the address it has.
+    const QHostAddress peer = m_socket->peerAddress();
+    bool isIPv4 = false;
+    const quint32 ipv4 = peer.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : peer.toString();
 }
 
 QString TkxConnectionItem::remoteHost() const

@@ -77,6 +77,8 @@ public:
     const QDeadlineTimer &helloDeadline() const { return m_helloDeadline; }
 
     bool isConnected() const;
+    // The peer's address as written by people: an IPv4 peer in dotted form, also on a dual-stack
+    // socket. Empty when not connected.
     QString remoteAddress() const;
     QString remoteHost() const;
 

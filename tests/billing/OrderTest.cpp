@@ -21,6 +21,7 @@ public:
     int PostPricingId() const override { return 1; }
     int PrePricingId() const override { return 1; }
     void Send(const QByteArray &) override {}
+    void SendResult(TLoginResult, const QString &) override {}
     TLoginResult CheckCode(const QString &, LoginChecks) override { return TLoginResult::lrSuccess; }
     TAccountSales &AccountSales() override { return m_accountSales; }
     void EndSession(TSession &) override {}
@@ -42,6 +43,7 @@ public:
     void DoLogOutBillableSession(SessionStation &) override {}
     void DoOrderChange() override { ++orderChanges; }
     void DoInputRefused(SessionStation &, const QString &) override {}
+    void DoBooking(SessionStation &, const Booking &) override {}
     void DoBillClient(SessionStation &, TBillType BillType, TSaleList &List, TSales &Sales) override
     {
         cashDesk->Open(Sales, List, BillType);

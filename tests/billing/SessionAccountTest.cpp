@@ -76,9 +76,11 @@ TEST_F(SessionAccount, ARefusedCodeIsReportedAsACodesRefusalAndChangesNothing)
         session.HandleMessage(codeCredit(u"USED"_s));
         EXPECT_EQ(StationMessages::readResult(station.last(TStationMessageType::smResult)), quint8(refusal.reported));
     }
+    EXPECT_EQ(station.triedNames, QStringList(3, u"USED"_s));
     EXPECT_EQ(session.Item().StartCredit(), money(1.00));
     EXPECT_EQ(count("Transactions"), 0);
     EXPECT_EQ(station.countOf(TStationMessageType::smCreditBooked), 0);
+    EXPECT_TRUE(server.bookings.isEmpty());
 }
 
 TEST_F(SessionAccount, TheCustomerReadsAndChangesThePersonalData)

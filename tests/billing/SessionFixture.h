@@ -6,6 +6,7 @@
 
 #include "SalesFixture.h"
 #include "SalesHandlers.h"
+#include "ServerMessages.h"
 #include "SessionServer.h"
 #include "SessionStation.h"
 #include "StationMessages.h"
@@ -33,6 +34,11 @@ public:
     int PostPricingId() const override { return HourlyTariff; }
     int PrePricingId() const override { return HourlyTariff; }
     void Send(const QByteArray &Payload) override { sent.append(Payload); }
+    void SendResult(TLoginResult Code, const QString &TriedName) override
+    {
+        Send(ServerMessages::result(Code));
+        triedNames.append(TriedName);
+    }
     TLoginResult CheckCode(const QString &Code, LoginChecks Checks) override
     {
         checkedCodes.append(Code);
@@ -61,6 +67,8 @@ public:
     qsizetype countOf(TStationMessageType type) const { return sentTypes().count(quint8(type)); }
 
     QList<QByteArray> sent;
+    // The names the refusals tried, in order.
+    QStringList triedNames;
     TLoginResult codeCheck = TLoginResult::lrSuccess;
     QStringList checkedCodes;
     std::optional<LoginChecks> lastChecks;
@@ -90,10 +98,12 @@ public:
         if (cashDesk)
             cashDesk(BillType, List, Sales);
     }
+    void DoBooking(SessionStation &, const Booking &Booked) override { bookings.append(Booked); }
 
     TServerSettingRec settings;
     QList<TClientRec> stations;
     QStringList events;
+    QList<Booking> bookings;
     // What the operator does at the cash desk while a bill is open.
     std::function<void(TBillType, TSaleList &, TSales &)> cashDesk;
 };

@@ -51,6 +51,20 @@ protected:
     std::function<void(TkxConnectionItem *, const QByteArray &)> onPayload;
 };
 
+TEST(DualStackConnection, AnIPv4PeerIsShownByItsOwnAddress)
+{
+    // Listening on every address, IPv6 included: an IPv4 peer arrives as ::ffff:127.0.0.1.
+    TkxServerSocket server;
+    server.setListenAddress(QHostAddress::Any);
+    server.setPort(0);
+    ASSERT_TRUE(server.setActive(true));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.listeningPort());
+    ASSERT_TRUE(client.waitForConnected(WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections().size() == 1; }, WaitMs));
+    EXPECT_EQ(server.connections().constFirst()->remoteAddress(), QStringLiteral("127.0.0.1"));
+}
+
 TEST_F(LoopbackConnection, TwoFramesInOneWriteAndOneFrameByteByByte)
 {
     write(FrameAssembler::frame("\x1C") + FrameAssembler::frame("\x02\x01"));

@@ -108,15 +108,16 @@ void TSales::SellList(TPayType PayType, const TSaleList &List)
     Sell(header, List);
 }
 
-void TSales::SellOne(const TSaleRec &Sale)
+bool TSales::SellOne(const TSaleRec &Sale)
 {
     // Who pays cannot be guessed: a record without a valid pay type is not booked.
     const std::optional<TPayType> payType = Sale.PayType.value();
     if (!payType) {
         qWarning() << "A sale with the unknown pay type" << Sale.PayType.raw() << "was not booked:" << Sale.WareName.text();
-        return;
+        return false;
     }
     SellList(*payType, {Sale});
+    return true;
 }
 
 void TSales::SellOneAs(TPayType PayType, const TSaleRec &Sale)

@@ -45,8 +45,9 @@ public:
 
     // Sell with a fresh header paid by PayType.
     void SellList(TPayType PayType, const TSaleList &List);
-    // SellList of one record with its own pay type.
-    void SellOne(const TSaleRec &Sale);
+    // SellList of one record with its own pay type; false when that pay type is unknown and
+    // nothing was booked.
+    bool SellOne(const TSaleRec &Sale);
     // SellOne of a copy of the record paid by PayType.
     void SellOneAs(TPayType PayType, const TSaleRec &Sale);
     // Sell of one record with the caller's header.

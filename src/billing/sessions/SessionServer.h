@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Booking.h"
 #include "DataRecords.h"
 #include "Enums.h"
 #include "MessageRecords.h"
@@ -40,6 +41,9 @@ public:
     // A station sent what it may not have booked, and nothing of it was: What says what and why,
     // for the operator.
     virtual void DoInputRefused(SessionStation &Station, const QString &What) = 0;
+    // The station booked money (its sale, cash or a code's credit into the session); the server
+    // tells of it once the step that booked it is stored.
+    virtual void DoBooking(SessionStation &Station, const Booking &Booked) = 0;
 
 protected:
     ~SessionServer() = default;

@@ -25,6 +25,9 @@ public:
     // Sends one message payload (type byte and record) as one frame; dropped while the station is
     // not connected.
     virtual void Send(const QByteArray &Payload) = 0;
+    // Refuses a request: smResult with the code (nothing for 0), and the console learns of the
+    // refusal with the user name or code that was tried (never a password), empty when none was.
+    virtual void SendResult(TLoginResult Code, const QString &TriedName) = 0;
 
     // The station's check of a prepaid code, testing only the refusals in Checks: 0 when the code
     // passes, else the first refusal that applies.

@@ -224,6 +224,7 @@ void TPrePaidSession::AcceptCashCredit(Currency Amount)
         return;
     }
     SellFromStation(CreditLine(*amount, TWareType::wtCredit, TPayType::ptMachineCash));
+    ReportBooking({.Kind = BookingKind::CashTopUp, .Amount = *amount, .PayType = TPayType::ptMachineCash});
     Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, *amount}));
 }
 
@@ -254,6 +255,7 @@ TLoginResult TPrePaidSession::RedeemCode(const QString &Code, Currency &Credit)
     code.setCredit(Currency());
     code.setSold(true);
     DataSet()->UpdateCode(code);
+    ReportBooking({.Kind = BookingKind::CreditTransfer, .SourceCode = code.Code(), .Amount = Credit, .PayType = TPayType::ptCode});
     return TLoginResult::lrSuccess;
 }
 
@@ -269,8 +271,8 @@ void TPrePaidSession::HandleMessage(QByteArrayView Payload)
             const TLoginResult result = RedeemCode(code->Code.text(), credit);
             if (result == TLoginResult::lrSuccess)
                 Send(ServerMessages::creditBooked({TPayType::ptCode, {}, credit}));
-            else
-                Send(ServerMessages::result(result));
+            else if (Client())
+                Client()->SendResult(result, code->Code.text());
         }
     } else {
         TSession::HandleMessage(Payload);

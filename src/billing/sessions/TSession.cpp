@@ -7,7 +7,6 @@
 #include "SessionStation.h"
 #include "TkxDataSet.h"
 
-#include <QLocale>
 #include <QtDebug>
 
 #include <exception>
@@ -34,6 +33,7 @@ void TSession::BeginFromItem(const TSessionItem &Stored)
 {
     InitObjects();
     m_isNew = false;
+    m_restored = true;
     m_item->Assign(Stored);
 }
 
@@ -249,11 +249,19 @@ void TSession::StoreItem(TSaleItem &SaleItem)
         m_dataSet->AddTransaction(SaleItem);
 }
 
-void TSession::SellFromStation(const TSaleRec &Sale)
+bool TSession::SellFromStation(const TSaleRec &Sale)
 {
     // A station's sale is its own, even while the operator has a bill of this session open.
     const ScopedValue noBill(m_currentBillType, TBillType::bltNone);
-    m_sales->SellOne(Sale);
+    return m_sales->SellOne(Sale);
+}
+
+void TSession::ReportBooking(Booking Booked)
+{
+    if (!m_server || !m_client)
+        return;
+    Booked.AccountName = AccountName();
+    m_server->DoBooking(*m_client, Booked);
 }
 
 StationInput TSession::Input()
@@ -360,8 +368,8 @@ void TSession::HandleMessage(QByteArrayView Payload)
                 const ScopedValue noBill(m_currentBillType, TBillType::bltNone);
                 return GetPayTypes(amount);
             };
-            if (const std::optional<TSaleRec> booked = Input().Sale(*sale, offered))
-                SellFromStation(*booked);
+            if (const std::optional<TSaleRec> booked = Input().Sale(*sale, offered); booked && SellFromStation(*booked))
+                ReportBooking(Booking::ofSale(*booked));
         }
         break;
     case TStationMessageType::smStations:
@@ -503,8 +511,7 @@ Currency TSession::ServerVatPercent() const
 
 QString TSession::CurrencyText(Currency Amount) const
 {
-    const QString pattern = m_server ? m_server->ServerSettings().CurrencyFormat : QString();
-    return Amount.format(pattern.isEmpty() ? QStringLiteral("0.00") : pattern, QLocale());
+    return (m_server ? m_server->ServerSettings() : TServerSettingRec()).CurrencyText(Amount);
 }
 
 void TSession::LoadAccountGuarded(const char *Account, const std::function<void()> &Read)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Booking.h"
 #include "Clock.h"
 #include "Currency.h"
 #include "DataRecords.h"
@@ -77,6 +78,9 @@ public:
     bool EndPending() const { return m_endPending; }
     // Finish has run: the station has been told to release the object, or EndPending is set.
     bool Ended() const { return m_ended; }
+    // Rebuilt from its stored row (after a restart, a reload of the stations or a swap) rather
+    // than started by a login.
+    bool Restored() const { return m_restored; }
 
     // --- Lifecycle ----------------------------------------------------------------------------
 
@@ -190,8 +194,11 @@ protected:
     TSaleRec BuildTimeLine();
     void ListOpenItems(TSaleList &List) const;
     bool HasOpenItems() const;
-    // Sells a line that a station booked: no bill the operator may be running holds it back.
-    void SellFromStation(const TSaleRec &Sale);
+    // Sells a line that a station booked: no bill the operator may be running holds it back. False
+    // when nothing was booked (TSales::SellOne).
+    bool SellFromStation(const TSaleRec &Sale);
+    // Tells the server of money the station booked into the session, on the session's account.
+    void ReportBooking(Booking Booked);
     // The rules of what the station may have booked, with the server's settings and products;
     // they tell the operator of every refusal.
     StationInput Input();
@@ -230,6 +237,7 @@ private:
     bool m_endPending = false;
     bool m_ended = false;
     bool m_clockHeld = false;
+    bool m_restored = false;
     TBillType m_currentBillType = TBillType::bltNone;
     int m_currentOrderId = -1;
     bool m_isNew = false;

@@ -187,13 +187,13 @@ void TClient::DropConnection()
         m_connection->socket()->abort();
 }
 
-void TClient::SendResult(TLoginResult Code)
+void TClient::SendResult(TLoginResult Code, const QString &TriedName)
 {
     if (Code == TLoginResult::lrSuccess)
         return;
     Send(ServerMessages::result(Code));
     if (m_server)
-        m_server->DoRequestRefused(*this, Code);
+        m_server->DoRequestRefused(*this, Code, TriedName);
 }
 
 void TClient::SendAccountInfo(const QString &UserName)
@@ -517,7 +517,7 @@ void TClient::EndSessionObject()
     Retire(std::move(ended));
     emit endSession(this, session);
     if (m_server)
-        m_server->DoSessionEnd(*this);
+        m_server->DoSessionEnd(*this, {session->Item().SessionType(), session->AccountName(), session->ElapsedSeconds(), session->BillableCost()});
 }
 
 void TClient::Retire(std::unique_ptr<TSession> Session)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Booking.h"
 #include "Currency.h"
 #include "DataRecords.h"
 #include "DateTime.h"
@@ -111,8 +112,9 @@ public:
 
     // Sends one payload as one frame; nothing while not connected.
     void Send(const QByteArray &Payload) override;
-    // smResult with the code; code 0 sends nothing.
-    void SendResult(TLoginResult Code);
+    // smResult with the code, and the server's requestRefused with the user name or code tried;
+    // code 0 sends nothing.
+    void SendResult(TLoginResult Code, const QString &TriedName) override;
     // smAccountInfo with the name as received and the credit of the user account of that name.
     void SendAccountInfo(const QString &UserName);
     // The session's start messages (with a session), the flat rates and the configuration document.
@@ -326,6 +328,8 @@ private:
     // Books a line on an account through the station's account sales: a receipt of that account,
     // paid by PayType.
     void BookOnAccount(TAccountType Kind, int AccountId, TPayType PayType, const TSaleRec &Line);
+    // Tells the server of money booked at the station; it tells on once the step is stored.
+    void ReportBooking(const Booking &Booked);
     // A line of money booked at the station, named as the console writes money.
     TSaleRec MoneyLine(Currency Amount, TWareType WareType, TPayType PayType) const;
     QString CurrencyText(Currency Amount) const;

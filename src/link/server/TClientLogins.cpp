@@ -351,6 +351,10 @@ TLoginResult TClient::BookFlat(TAccountType Kind, int AccountId, const QString &
     // Paid from the account's credit through the session, which lowers its start credit.
     const SessionCall call(*this);
     const Currency vat = m_server ? m_server->Settings().Tax : Currency();
-    m_session->Sales().SellOne(FlatRateSaleLine(flat.Seconds, flat.Price, vat, Now()));
+    const TSaleRec line = FlatRateSaleLine(flat.Seconds, flat.Price, vat, Now());
+    // Named before the sale, which may end the session.
+    const QString account = m_session->AccountName();
+    if (m_session->Sales().SellOne(line))
+        ReportBooking(Booking::ofSale(line, account));
     return lrSuccess;
 }

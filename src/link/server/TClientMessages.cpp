@@ -12,7 +12,6 @@
 #include "TextUtils.h"
 #include "TkxDataSet.h"
 
-#include <QLocale>
 
 using enum TLoginResult;
 using enum TStationMessageType;
@@ -61,7 +60,7 @@ void TClient::HandleMessage(const QByteArray &Payload)
             if (result == lrSuccess)
                 SendAccountInfo(info->UserName);
             else
-                SendResult(result);
+                SendResult(result, info->UserName.text());
         }
         return;
     case smTick:
@@ -82,8 +81,8 @@ void TClient::HandleMessage(const QByteArray &Payload)
     } else if (*type == smSale && HasDatabase()) {
         if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload)) {
             // Without a session there is nothing to leave it to or pay it from.
-            if (const std::optional<TSaleRec> booked = Input().Sale(*sale, {}))
-                m_cashSales.SellOne(*booked);
+            if (const std::optional<TSaleRec> booked = Input().Sale(*sale, {}); booked && m_cashSales.SellOne(*booked))
+                ReportBooking(Booking::ofSale(*booked));
         }
     }
 }
@@ -112,11 +111,11 @@ void TClient::HandleSessionRequest(const QByteArray &Payload)
         break;
     case TSessionType::stCode:
         if (const std::optional<TCodeRec> code = ServerMessages::readCodeLogin(Payload))
-            SendResult(LoginCode(code->Code));
+            SendResult(LoginCode(code->Code), code->Code.text());
         break;
     case TSessionType::stEmployee:
         if (const std::optional<TLoginRec> login = ServerMessages::readLogin(Payload))
-            SendResult(LoginEmployee(login->UserName, login->Password));
+            SendResult(LoginEmployee(login->UserName, login->Password), login->UserName.text());
         break;
     case TSessionType::stGuest:
         StartGuest();
@@ -132,7 +131,7 @@ void TClient::HandleFlatLogin(const QByteArray &Payload)
             AnswerUserLogin(login->UserName, LoginUserFlat(login->UserName, login->Password, login->FlatId));
     } else if (subCode == quint8(TFlatLoginKind::flCode)) {
         if (const std::optional<TCodeFlatLoginRec> login = ServerMessages::readCodeFlatLogin(Payload))
-            SendResult(LoginCodeFlat(login->Code, login->FlatId));
+            SendResult(LoginCodeFlat(login->Code, login->FlatId), login->Code.text());
     }
 }
 
@@ -142,9 +141,9 @@ void TClient::AnswerUserLogin(const QString &UserName, TLoginResult Code)
     if (Code == lrCreditBelowMinPrice || Code == lrNoCredit) {
         SendAccountInfo(UserName);
         if (m_server)
-            m_server->DoRequestRefused(*this, Code);
+            m_server->DoRequestRefused(*this, Code, UserName);
     } else {
-        SendResult(Code);
+        SendResult(Code, UserName);
     }
 }
 
@@ -152,8 +151,13 @@ void TClient::AnswerUserLogin(const QString &UserName, TLoginResult Code)
 
 QString TClient::CurrencyText(Currency Amount) const
 {
-    const QString pattern = m_server ? m_server->Settings().CurrencyFormat : QString();
-    return Amount.format(pattern.isEmpty() ? QStringLiteral("0.00") : pattern, QLocale());
+    return (m_server ? m_server->Settings() : TServerSettingRec()).CurrencyText(Amount);
+}
+
+void TClient::ReportBooking(const Booking &Booked)
+{
+    if (m_server)
+        m_server->DoBooking(*this, Booked);
 }
 
 TSaleRec TClient::MoneyLine(Currency Amount, TWareType WareType, TPayType PayType) const
@@ -195,10 +199,13 @@ void TClient::StartPrePaidWithCash(Currency Amount)
         return;
     }
     const TLoginResult result = StartPrePaid(TPayType::ptMachineCash, {MoneyLine(*amount, TWareType::wtCredit, TPayType::ptMachineCash)});
-    if (result == lrSuccess)
+    if (result == lrSuccess) {
+        ReportBooking({.Kind = BookingKind::PrepaidStart, .Amount = *amount, .PayType = TPayType::ptMachineCash});
         Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, *amount}));
-    else
-        SendResult(result);
+    } else {
+        // The amount is not a name: the refusal names nothing tried.
+        SendResult(result, QString());
+    }
 }
 
 void TClient::CreateAccount(TAccountDataRec Data)
@@ -206,10 +213,13 @@ void TClient::CreateAccount(TAccountDataRec Data)
     if (!HasDatabase())
         return;
     Data.Password = PasswordDigest(Data.Password.text());
-    if (m_dataSet->CreateUserAccount(Data))
+    if (m_dataSet->CreateUserAccount(Data)) {
+        // A new account starts with no credit.
+        ReportBooking({.Kind = BookingKind::AccountCreation, .AccountName = Data.UserName.text()});
         Send(ServerMessages::accountCreated());
-    else
-        SendResult(lrAccountCreateFailed);
+    } else {
+        SendResult(lrAccountCreateFailed, Data.UserName.text());
+    }
 }
 
 void TClient::BookCashCredit(const TAccountCashRec &Cash)
@@ -223,7 +233,7 @@ void TClient::BookCashCredit(const TAccountCashRec &Cash)
     // The money is in the machine: whoever inserted it need not know the password.
     const TLoginResult result = CheckUser(Cash.UserName, QString(), LoginCheckSets::UserWithoutPassword);
     if (result != lrSuccess) {
-        SendResult(result);
+        SendResult(result, Cash.UserName.text());
         return;
     }
     TUserItem user;
@@ -231,6 +241,7 @@ void TClient::BookCashCredit(const TAccountCashRec &Cash)
     BookOnAccount(TAccountType::atUser, user.Id(), TPayType::ptMachineCash, MoneyLine(amount, TWareType::wtCredit, TPayType::ptMachineCash));
     user.setCredit(user.Credit() + amount);
     m_dataSet->UpdateUser(user);
+    ReportBooking({.Kind = BookingKind::CashTopUp, .AccountName = user.UserName(), .Amount = amount, .PayType = TPayType::ptMachineCash});
 
     SendAccountInfo(Cash.UserName);
     Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, amount}));
@@ -238,11 +249,12 @@ void TClient::BookCashCredit(const TAccountCashRec &Cash)
 
 void TClient::TransferCredit(const TCreditTransferRec &Transfer)
 {
-    TLoginResult result = CheckUser(Transfer.UserName, QString(), LoginCheckSets::UserWithoutPassword);
-    if (result == lrSuccess)
-        result = CodeLoginResult(CheckCode(Transfer.Code, CodeRedeemChecks));
-    if (result != lrSuccess) {
-        SendResult(result);
+    if (const TLoginResult result = CheckUser(Transfer.UserName, QString(), LoginCheckSets::UserWithoutPassword); result != lrSuccess) {
+        SendResult(result, Transfer.UserName.text());
+        return;
+    }
+    if (const TLoginResult result = CodeLoginResult(CheckCode(Transfer.Code, CodeRedeemChecks)); result != lrSuccess) {
+        SendResult(result, Transfer.Code.text());
         return;
     }
     TUserItem user;
@@ -261,6 +273,8 @@ void TClient::TransferCredit(const TCreditTransferRec &Transfer)
     code.setCredit(Currency());
     code.setSold(true);
     m_dataSet->UpdateCode(code);
+    ReportBooking(
+        {.Kind = BookingKind::CreditTransfer, .AccountName = user.UserName(), .SourceCode = code.Code(), .Amount = credit, .PayType = TPayType::ptCode});
 
     SendAccountInfo(Transfer.UserName);
     Send(ServerMessages::creditBooked({TPayType::ptCode, {}, credit}));
@@ -285,4 +299,5 @@ void TClient::SellTicket(Currency Value)
     TSaleRec sale = MoneyLine(*value, TWareType::wtCode, TPayType::ptMachineCash);
     sale.WareName = code;
     m_cashSales.SellOne(sale);
+    ReportBooking({.Kind = BookingKind::TicketSale, .AccountName = code, .Amount = *value, .PayType = TPayType::ptMachineCash});
 }

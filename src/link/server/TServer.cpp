@@ -607,14 +607,27 @@ void TServer::DoInputRefused(SessionStation &Station, const QString &What)
         emit inputRefused(client, What);
 }
 
+void TServer::DoBooking(SessionStation &Station, const Booking &Booked)
+{
+    TClient *client = ClientOf(Station);
+    if (!client)
+        return;
+    // Joins the step that booked it: money is told of only once the database holds it.
+    WriteBatch step(m_dataSet);
+    step.whenStored([this, client = QPointer<TClient>(client), Booked](bool stored) {
+        if (stored && client)
+            emit newBooking(client, Booked);
+    });
+}
+
 void TServer::DoNewSession(TClient &Client)
 {
     emit newSession(&Client);
 }
 
-void TServer::DoSessionEnd(TClient &Client)
+void TServer::DoSessionEnd(TClient &Client, const SessionSummary &Summary)
 {
-    emit sessoionEnd(&Client);
+    emit sessoionEnd(&Client, Summary);
 }
 
 void TServer::DoClientConnect(TClient &Client)
@@ -627,7 +640,7 @@ void TServer::DoClientDisconnect(TClient &Client)
     emit clientDisconnect(&Client);
 }
 
-void TServer::DoRequestRefused(TClient &Client, TLoginResult Code)
+void TServer::DoRequestRefused(TClient &Client, TLoginResult Code, const QString &TriedName)
 {
-    emit requestRefused(&Client, Code);
+    emit requestRefused(&Client, Code, TriedName);
 }

@@ -40,6 +40,17 @@ enum class HelloRefusal {
     RegistrationFailed,
 };
 
+// What an ended session came to, told with its end: the session object is on its way out then.
+struct SessionSummary
+{
+    TSessionType SessionType = TSessionType::stNone;
+    QString AccountName;
+    // From its start to the last time its clock ran.
+    qint64 Seconds = 0;
+    // Its time as charged: the cost of its history row.
+    Currency Cost;
+};
+
 // The station server: keeps one TClient for every row of Clients, admits incoming connections by
 // their hello and binds each to its station (registering a station it does not know yet), drives
 // every station and session once per Interval, holds the settings of the Setting row, and
@@ -155,11 +166,13 @@ public:
     void DoOrderChange() override;
     void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) override;
     void DoInputRefused(SessionStation &Station, const QString &What) override;
+    // newBooking once the step in progress is stored; nothing when its commit fails.
+    void DoBooking(SessionStation &Station, const Booking &Booked) override;
     void DoNewSession(TClient &Client);
-    void DoSessionEnd(TClient &Client);
+    void DoSessionEnd(TClient &Client, const SessionSummary &Summary);
     void DoClientConnect(TClient &Client);
     void DoClientDisconnect(TClient &Client);
-    void DoRequestRefused(TClient &Client, TLoginResult Code);
+    void DoRequestRefused(TClient &Client, TLoginResult Code, const QString &TriedName);
 
 signals:
     void newClient(TClient *client);
@@ -167,8 +180,9 @@ signals:
     // Not raised for a station registered by its first connection: newClient tells of it.
     void clientConnect(TClient *client);
     void clientDisconnect(TClient *client);
+    // The session is the station's Session(); Restored() tells a session rebuilt from its row.
     void newSession(TClient *client);
-    void sessoionEnd(TClient *client);
+    void sessoionEnd(TClient *client, const SessionSummary &summary);
     void logOutBillableSession(TClient *client);
     void newOrder(TClient *client);
     // Orders were billed and deleted.
@@ -182,10 +196,13 @@ signals:
     // returns when the cash desk has closed; without a handler nothing is sold and the bill stays
     // open.
     void billClient(TClient *client, TSales *sales, const TSaleList &list, TBillType billType);
+    // Money a station booked, once it is stored.
+    void newBooking(TClient *client, const Booking &booking);
     // Not events of the console, for the server's log: a hello that admitted nothing, and a
-    // station's request answered with a refusal.
+    // station's request answered with a refusal, with the user name or code it tried (empty when
+    // the request named none).
     void helloRefused(TkxConnectionItem *connection, HelloRefusal reason);
-    void requestRefused(TClient *client, TLoginResult code);
+    void requestRefused(TClient *client, TLoginResult code, const QString &triedName);
     // A station sent an amount, sale or order it may not have booked; nothing of it was. what names
     // it and says why.
     void inputRefused(TClient *client, const QString &what);
