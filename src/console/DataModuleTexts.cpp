@@ -41,36 +41,6 @@ std::optional<QString> LoginResultText(const Languages &languages, int code)
     return std::nullopt;
 }
 
-QString LoginResultMeaning(const Languages &languages, TLoginResult code)
-{
-    const QString text = LoginResultText(languages, int(code)).value_or(QString());
-    if (!text.isEmpty())
-        return text;
-    using enum TLoginResult;
-    switch (code) {
-    case lrSuccess: return QStringLiteral("Done.");
-    case lrUnknownUser: return QStringLiteral("There is no user account with this name.");
-    case lrWrongPassword: return QStringLiteral("The password is wrong.");
-    case lrUnknownCode: return QStringLiteral("This prepaid code does not exist.");
-    case lrCreditBelowMinPrice: return QStringLiteral("The credit does not pay the first minute.");
-    case lrNoCredit: return QStringLiteral("There is no credit left.");
-    case lrNotActive: return QStringLiteral("This account is deactivated.");
-    case lrExpired: return QStringLiteral("This account has expired.");
-    case lrInUse: return QStringLiteral("This account is already logged in at another station.");
-    case lrStationHasSession: return QStringLiteral("A session is already running on this station.");
-    case lrFlatRateNotFound: return QStringLiteral("This flat rate does not exist.");
-    case lrNoDatabase: return QStringLiteral("The database is not available.");
-    case lrGuidConnected: return QStringLiteral("A station with this GUID is already connected.");
-    case lrCodeCreditBelowMinPrice: return QStringLiteral("The prepaid code's credit does not pay the first minute.");
-    case lrCodeNoCredit: return QStringLiteral("The prepaid code has no credit left.");
-    case lrCodeNotActive: return QStringLiteral("The prepaid code is deactivated.");
-    case lrCodeExpired: return QStringLiteral("The prepaid code has expired.");
-    case lrCodeInUse: return QStringLiteral("The prepaid code is logged in at a station.");
-    case lrAccountCreateFailed: return QStringLiteral("The user account could not be created (the name may be taken).");
-    }
-    return QStringLiteral("Unknown result.");
-}
-
 QString WeekDaysText(const Languages &languages, TWeekDays days)
 {
     QString text;

@@ -15,9 +15,6 @@ class Languages;
 // The text shown for a login result code (section 3). Codes 10 to 16 have an empty text; any other
 // code has none of its own (nothing), and the caller keeps the text it has.
 std::optional<QString> LoginResultText(const Languages &languages, int code);
-// What a result code means, for every code: the current language's text, else a meaning in English
-// of our own (for the codes the language files have no text for, and for a language without it).
-QString LoginResultMeaning(const Languages &languages, TLoginResult code);
 
 // The names of the days in the set, Monday first, separated by ",".
 QString WeekDaysText(const Languages &languages, TWeekDays days);

@@ -44,29 +44,6 @@ TEST_F(DataModuleTexts, LoginResultTextMapsEachCode)
         EXPECT_EQ(LoginResultText(*languages, c.code), c.expected) << "code " << c.code;
 }
 
-TEST_F(DataModuleTexts, EveryResultCodeHasAMeaningTheLanguagesTextFirst)
-{
-    using enum TLoginResult;
-    // The language's text where it has one; an English meaning for the codes it leaves empty or has
-    // no text for, in this language and in a language without section 3.
-    EXPECT_EQ(LoginResultMeaning(*languages, lrWrongPassword), QStringLiteral("T12"));
-    EXPECT_EQ(LoginResultMeaning(*languages, lrNoCredit), QStringLiteral("T14"));
-    folder.write(QStringLiteral("Bare"), "[1]\n1=x\n");
-    const std::unique_ptr<Languages> bare = folder.open(QStringLiteral("Bare"));
-    EXPECT_EQ(LoginResultMeaning(*bare, lrWrongPassword), QStringLiteral("The password is wrong."));
-    for (const TLoginResult code : {lrUnknownUser, lrWrongPassword, lrUnknownCode, lrCreditBelowMinPrice, lrNoCredit, lrNotActive,
-                                    lrExpired, lrInUse, lrStationHasSession, lrFlatRateNotFound, lrNoDatabase, lrGuidConnected,
-                                    lrCodeCreditBelowMinPrice, lrCodeNoCredit, lrCodeNotActive, lrCodeExpired, lrCodeInUse,
-                                    lrAccountCreateFailed}) {
-        for (const Languages *language : {languages.get(), bare.get()}) {
-            const QString meaning = LoginResultMeaning(*language, code);
-            EXPECT_FALSE(meaning.isEmpty()) << "code " << int(code);
-            EXPECT_NE(meaning, QStringLiteral("Unknown result.")) << "code " << int(code);
-        }
-    }
-    EXPECT_EQ(LoginResultMeaning(*bare, lrAccountCreateFailed), QStringLiteral("The user account could not be created (the name may be taken)."));
-}
-
 TEST_F(DataModuleTexts, WeekDaysTextNamesTheDaysMondayFirst)
 {
     using enum TWeekDay;
