@@ -1,5 +1,7 @@
 #include "ServerLogLines.h"
 
+#include "LoginResultMeaning.h"
+
 namespace {
 
 // A station's text on one line, between quotes.
@@ -84,9 +86,10 @@ QString Booked(const Booking &booked, const TServerSettingRec &settings)
     return QStringLiteral("booking of %1 %2").arg(amount, paid);
 }
 
-QString Refused(TLoginResult code, const QString &meaning, const QString &triedName)
+QString Refused(TLoginResult code, const QString &languageText, const QString &triedName)
 {
     const QString request = triedName.trimmed().isEmpty() ? QStringLiteral("request") : QStringLiteral("request for ") + Quoted(triedName);
+    const QString meaning = languageText.isEmpty() ? LoginResultMeaning(code) : languageText;
     return QStringLiteral("%1 refused with code %2: %3").arg(request).arg(int(code)).arg(meaning);
 }
 

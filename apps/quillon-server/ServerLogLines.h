@@ -17,7 +17,8 @@ QString Station(int id, const QString &name);
 // top-up of 2.50 paid in cash at the station, for the account "ann"
 QString Booked(const Booking &booked, const TServerSettingRec &settings);
 // request for "ann" refused with code 2: The password is wrong.
-QString Refused(TLoginResult code, const QString &meaning, const QString &triedName);
+// The meaning is the language's text for the code, else the plain English one of every code.
+QString Refused(TLoginResult code, const QString &languageText, const QString &triedName);
 // user session for "ann" started (or restored, when it was rebuilt from its stored row)
 QString SessionStarted(TSessionType kind, const QString &accountName, bool restored);
 // user session for "ann" ended after 1:00:05, cost 1.00

@@ -126,8 +126,8 @@ TEST_F(BookingEvents, EveryKindOfBookingIsToldWithItsAccountAndAmount)
          {.Kind = CashTopUp, .AccountName = QStringLiteral("ann"), .Amount = money(2.5), .PayType = ptMachineCash}},
         {"a code's credit moved to an account", desk.get(), transfer(QStringLiteral("A1B2C3"), QStringLiteral("ann")),
          {.Kind = CreditTransfer, .AccountName = QStringLiteral("ann"), .SourceCode = QStringLiteral("A1B2C3"), .Amount = money(4), .PayType = ptCode}},
-        {"a sale without a session", desk.get(), StationMessages::sale(saleOf(QStringLiteral("Headphones"), money(3), ptCash)),
-         {.Kind = Sale, .WareName = QStringLiteral("Headphones"), .Amount = money(3), .PayType = ptCash}},
+        {"a sale without a session", desk.get(), StationMessages::sale(saleOf(QStringLiteral("Headphones"), money(3), ptMachineCash)),
+         {.Kind = Sale, .WareName = QStringLiteral("Headphones"), .Amount = money(3), .PayType = ptMachineCash}},
         {"prepaid time bought with cash", prepaid.get(), StationMessages::prepaidStart(money(2)),
          {.Kind = PrepaidStart, .Amount = money(2), .PayType = ptMachineCash}},
         {"cash paid into the prepaid session", prepaid.get(), StationMessages::cashCredit(money(1)),
@@ -160,7 +160,9 @@ TEST_F(BookingEvents, EveryKindOfBookingIsToldWithItsAccountAndAmount)
     ASSERT_TRUE(code);
     EXPECT_EQ(ticket, (Booking{.Kind = TicketSale, .AccountName = code->Code.text(), .Amount = money(3), .PayType = ptMachineCash}));
 
-    // Every booking was told once: a request after them all finds no more.
+    // Every booking was told once, and a sale refused as malformed not at all: a request after
+    // them all finds no more.
+    desk->send(StationMessages::sale(saleOf(QStringLiteral("Refund"), money(-5), ptMachineCash)));
     desk->send(StationMessages::configurationRequest());
     ASSERT_TRUE(desk->nextOf(smConfiguration));
     EXPECT_EQ(bookings.size(), qsizetype(std::size(cases)) + 1);

@@ -54,6 +54,8 @@ TEST(OperatorLog, MoneyRefusalsAndSessionsAreLoggedAndEveryRunEndsWithItsLastLin
     account.Password = QStringLiteral("pw");
     station.send(StationMessages::accountCreate(account));
     ASSERT_TRUE(station.nextOf(smAccountCreate));
+    station.send(StationMessages::accountCreate(account));
+    ASSERT_TRUE(station.nextOf(smResult));
     TAccountCashRec cash{};
     cash.Amount = money(3);
     cash.UserName = QStringLiteral("ann");
@@ -80,6 +82,7 @@ TEST(OperatorLog, MoneyRefusalsAndSessionsAreLoggedAndEveryRunEndsWithItsLastLin
     const char *const lines[] = {
         R"(station \d+ "PC-01": user account "ann" created with a credit of 0[.,]00)",
         R"(station \d+ "PC-01": top-up of 3[.,]00\D* paid in cash at the station, to the account "ann")",
+        R"(station \d+ "PC-01": request for "ann" refused with code 22: creating the user account failed)",
         R"(station \d+ "PC-01": request for "ann" refused with code 2: The password is wrong\.)",
         R"(station \d+ "PC-01": user session for "ann" started)",
         R"(station \d+ "PC-01": user session for "ann" ended after 0:00:\d\d, cost 1[.,]00)",

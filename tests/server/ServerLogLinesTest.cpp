@@ -61,8 +61,11 @@ TEST(ServerLogLines, RefusalsSessionsAndDurations)
     EXPECT_EQ(Station(3, QStringLiteral("PC-01")), QStringLiteral("station 3 \"PC-01\""));
     EXPECT_EQ(Refused(TLoginResult::lrWrongPassword, QStringLiteral("The password is wrong."), QStringLiteral("ann")),
               QStringLiteral("request for \"ann\" refused with code 2: The password is wrong."));
-    EXPECT_EQ(Refused(TLoginResult::lrCreditBelowMinPrice, QStringLiteral("The credit does not pay the first minute."), QString()),
-              QStringLiteral("request refused with code 4: The credit does not pay the first minute."));
+    // Codes the language has no text for are explained all the same.
+    EXPECT_EQ(Refused(TLoginResult::lrAccountCreateFailed, QString(), QStringLiteral("ann")),
+              QStringLiteral("request for \"ann\" refused with code 22: creating the user account failed"));
+    EXPECT_EQ(Refused(TLoginResult::lrCreditBelowMinPrice, QString(), QString()),
+              QStringLiteral("request refused with code 4: the credit does not reach the tariff's minimum price"));
 
     EXPECT_EQ(SessionStarted(TSessionType::stUser, QStringLiteral("ann"), false), QStringLiteral("user session for \"ann\" started"));
     EXPECT_EQ(SessionStarted(TSessionType::stPostpaid, QString(), true), QStringLiteral("pay-later session restored"));
