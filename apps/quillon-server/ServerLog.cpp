@@ -90,7 +90,8 @@ ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *paren
         Log(StationName(client) + QStringLiteral(": session logged out, waiting for payment at the console"));
     });
     connect(&server, &TServer::requestRefused, this, [&languages](TClient *client, TLoginResult code, const QString &triedName) {
-        Log(StationName(client) + QStringLiteral(": ") + ServerLogLines::Refused(code, LoginResultText(languages, int(code)).value_or(QString()), triedName));
+        const QString languageText = LoginResultText(languages, int(code)).value_or(QString());
+        Log(StationName(client) + QStringLiteral(": ") + ServerLogLines::Refused(code, languageText, triedName));
     });
     connect(&server, &TServer::inputRefused, this, [](TClient *client, const QString &what) {
         Log(QStringLiteral("%1: refused %2; nothing booked").arg(StationName(client), what));

@@ -27,7 +27,8 @@ QString SessionKindName(TSessionType kind)
 // user session for "ann"
 QString SessionName(TSessionType kind, const QString &accountName)
 {
-    return SessionKindName(kind) + QStringLiteral(" session") + (accountName.isEmpty() ? QString() : QStringLiteral(" for ") + Quoted(accountName));
+    const QString name = SessionKindName(kind) + QStringLiteral(" session");
+    return accountName.isEmpty() ? name : name + QStringLiteral(" for ") + Quoted(accountName);
 }
 
 QString PaidText(TPayType payType)

@@ -517,7 +517,8 @@ void TClient::EndSessionObject()
     Retire(std::move(ended));
     emit endSession(this, session);
     if (m_server)
-        m_server->DoSessionEnd(*this, {session->Item().SessionType(), session->AccountName(), session->ElapsedSeconds(), session->BillableCost()});
+        m_server->DoSessionEnd(*this,
+                               {session->Item().SessionType(), session->AccountName(), session->ElapsedSeconds(), session->BillableCost()});
 }
 
 void TClient::Retire(std::unique_ptr<TSession> Session)
