@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "DataDirectory.h"
 #include "DataLocation.h"
+#include "FileDataDirectoryLock.h"
 #include "Languages.h"
 #include "MessageMonitorList.h"
 #include "Database.h"
@@ -18,8 +19,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <SQLiteCpp/Database.h>
 
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,6 +41,12 @@ constexpr int AutostartEmployeeId = 1;
 // the bound is reached.
 constexpr long DescriptorsKeptFree = 64;
 
+// An option's value that cannot be used, named with the option and what it should be.
+QString BadOption(const QCommandLineOption &option, const QString &value, const char *expected)
+{
+    return QStringLiteral("--%1: \"%2\" is not %3").arg(option.names().constFirst(), value, QString::fromLatin1(expected));
+}
+
 // A number of seconds from an option, as milliseconds; nothing when it is not a sensible one.
 std::optional<std::chrono::milliseconds> SecondsOption(const QCommandLineParser &parser, const QCommandLineOption &option,
                                                        std::chrono::milliseconds fallback)
@@ -45,8 +55,10 @@ std::optional<std::chrono::milliseconds> SecondsOption(const QCommandLineParser 
         return fallback;
     bool valid = false;
     const double seconds = parser.value(option).toDouble(&valid);
-    if (!valid || seconds <= 0 || seconds > 86400)
+    if (!valid || seconds <= 0 || seconds > 86400) {
+        qCritical("%s", qUtf8Printable(BadOption(option, parser.value(option), "a number of seconds (above 0, up to 86400)")));
         return std::nullopt;
+    }
     return std::chrono::milliseconds(qRound64(seconds * 1000));
 }
 
@@ -63,7 +75,7 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quillon server without windows: serves the café's stations."));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption dataDirOption(QStringLiteral("data-dir"), QStringLiteral("The data directory."), QStringLiteral("DIR"));
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port for stations (default 7469; 0 lets the system choose)."),
                                        QStringLiteral("PORT"), QStringLiteral("7469"));
@@ -79,41 +91,66 @@ int main(int argc, char *argv[])
                                                         "after SIGHUP (settings reloaded) and SIGUSR1 (figures reset), and at exit."),
                                          QStringLiteral("FILE"));
     parser.addOptions({dataDirOption, portOption, listenOption, noAnnounceOption, helloTimeoutOption, frameTimeoutOption, statsOption});
-    parser.process(app);
-
+    // Every mistake on the command line is a usage error (exit code 2), found before anything is
+    // created or locked.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        qCritical("%s", qUtf8Printable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption))
+        parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        qCritical("unexpected argument \"%s\": every setting is an option (see --help)", qUtf8Printable(parser.positionalArguments().constFirst()));
+        return 2;
+    }
     bool portValid = false;
     const uint port = parser.value(portOption).toUInt(&portValid);
     if (!portValid || port > 65535) {
-        qCritical("invalid port: %s", qUtf8Printable(parser.value(portOption)));
+        qCritical("%s", qUtf8Printable(BadOption(portOption, parser.value(portOption), "a port number (0 to 65535)")));
         return 2;
     }
     QHostAddress listenAddress = QHostAddress::Any;
     if (parser.isSet(listenOption) && !listenAddress.setAddress(parser.value(listenOption))) {
-        qCritical("invalid listen address: %s", qUtf8Printable(parser.value(listenOption)));
+        qCritical("%s", qUtf8Printable(BadOption(listenOption, parser.value(listenOption), "an IP address")));
         return 2;
     }
+    // As the operator wrote it: the system's form of an address may differ (::ffff:127.0.0.1).
+    const QString listenText = parser.isSet(listenOption) ? parser.value(listenOption) : QStringLiteral("every address");
     ConnectionLimits limits;
     const std::optional<std::chrono::milliseconds> helloTimeout = SecondsOption(parser, helloTimeoutOption, limits.helloTimeout);
     const std::optional<std::chrono::milliseconds> frameTimeout = SecondsOption(parser, frameTimeoutOption, limits.frameTimeout);
-    if (!helloTimeout || !frameTimeout) {
-        qCritical("invalid timeout: a number of seconds up to 86400 is expected");
+    if (!helloTimeout || !frameTimeout)
         return 2;
-    }
     limits.helloTimeout = *helloTimeout;
     limits.frameTimeout = *frameTimeout;
     const long openFileLimit = RaiseOpenFileLimit();
     if (openFileLimit > 0)
         limits.maxConnections = qsizetype(openFileLimit - std::min(DescriptorsKeptFree, openFileLimit / 2));
 
+    // The lock comes before the database, and before listening, so that a second start on the same
+    // directory names the process that serves it rather than a port in use. It lives in the
+    // directory, so the directory is made first; a start that then fails (the database refused,
+    // the port in use) removes again what it made.
     const DataDirectory dataDirectory(ResolveDataDirectory(parser.value(dataDirOption)));
+    const DataDirectory::Creation creation = dataDirectory.create();
+    if (!creation.ok()) {
+        qCritical("%s", qUtf8Printable(creation.error));
+        return 1;
+    }
+    auto removeMadeFolders = qScopeGuard([&creation] {
+        if (!creation.outermost.isEmpty())
+            QDir(creation.outermost).removeRecursively();
+    });
+    FileDataDirectoryLock lock(dataDirectory.path());
+    if (const QString refusal = lock.acquire(); !refusal.isEmpty()) {
+        qCritical("%s", qUtf8Printable(refusal));
+        return 1;
+    }
     const DataDirectory::Result prepared = dataDirectory.prepare(qEnvironmentVariable("QUILLON_ADMIN_PASSWORD"), QLocale::system());
     if (!prepared.ok()) {
         qCritical("%s", qUtf8Printable(prepared.error));
         return 1;
     }
-    if (prepared.created)
-        qInfo("initialised a new data directory in %s", qUtf8Printable(dataDirectory.path()));
-
 
     const SystemClock systemClock;
     TDBConnection database(dataDirectory.databaseFile());
@@ -139,11 +176,14 @@ int main(int argc, char *argv[])
     const ServerLog log(server, languages);
     server.setDataSet(&dataSet);
     if (!server.setActive(true)) {
-        qCritical("cannot listen on port %u: %s", port, qUtf8Printable(server.ListenError()));
+        qCritical("cannot listen on port %u at %s: %s", port, qUtf8Printable(listenText), qUtf8Printable(server.ListenError()));
         return 1;
     }
-    qInfo("serving stations on port %u, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(dataDirectory.path()),
-          static_cast<long long>(limits.maxConnections));
+    removeMadeFolders.dismiss();
+    if (prepared.created)
+        qInfo("initialised a new data directory in %s", qUtf8Printable(dataDirectory.path()));
+    qInfo("serving stations on port %u at %s, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(listenText),
+          qUtf8Printable(dataDirectory.path()), static_cast<long long>(limits.maxConnections));
 
     std::unique_ptr<ServerStats> stats;
     if (parser.isSet(statsOption)) {

@@ -1,6 +1,7 @@
 #include "DataDirectory.h"
 
 #include "Database.h"
+#include "DatabaseCheck.h"
 #include "Languages.h"
 #include "ShippedLanguages.h"
 #include "Sql.h"
@@ -14,6 +15,9 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -126,6 +130,22 @@ void insertDefaultRows(SQLite::Database &database, const DataDirectory &director
                  {"KeepBackupDays", 7}});
 }
 
+// Makes a folder and the missing ones above it; the error names the folder and the reason.
+QString makeFolder(const QString &folder)
+{
+    std::error_code error;
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    std::filesystem::create_directories(path, error);
+    if (!error && !std::filesystem::is_directory(path))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (!error)
+        return {};
+    QString reason = QString::fromLocal8Bit(error.message());
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return QStringLiteral("cannot create the folder %1: %2").arg(folder, reason);
+}
+
 QString installShippedSounds(const QString &audioFolder)
 {
     for (const char *name : ShippedSounds) {
@@ -158,10 +178,26 @@ bool DataDirectory::hasDatabase() const
     return QFileInfo::exists(databaseFile());
 }
 
+DataDirectory::Creation DataDirectory::create() const
+{
+    Creation creation;
+    for (QString folder = m_path; !QFileInfo::exists(folder); folder = QFileInfo(folder).path())
+        creation.outermost = folder;
+    creation.error = makeFolder(m_path);
+    if (!creation.ok())
+        creation.outermost.clear();
+    return creation;
+}
+
 DataDirectory::Result DataDirectory::prepare(const QString &administratorPassword, const QLocale &locale) const
 {
     Result result;
-    const bool fresh = !hasDatabase();
+    const DatabaseCheck check = DatabaseCheck::ofFile(databaseFile());
+    if (check.verdict == DatabaseCheck::Verdict::Refused) {
+        result.error = QStringLiteral("the database %1 is refused and left as it is: %2").arg(databaseFile(), check.problem);
+        return result;
+    }
+    const bool fresh = check.verdict == DatabaseCheck::Verdict::New;
     if (fresh && administratorPassword.isEmpty()) {
         result.error = QStringLiteral("%1 holds no database yet, and a new one needs the administrator's password "
                                       "(set QUILLON_ADMIN_PASSWORD for the first start)")
@@ -169,10 +205,9 @@ DataDirectory::Result DataDirectory::prepare(const QString &administratorPasswor
         return result;
     }
     for (const QString &folder : {m_path, profileFolder(), backupFolder(), audioFolder()}) {
-        if (!QDir().mkpath(folder)) {
-            result.error = QStringLiteral("cannot create the folder %1").arg(folder);
+        result.error = makeFolder(folder);
+        if (!result.ok())
             return result;
-        }
     }
     const LanguageInstallResult languages = InstallShippedLanguages(languagesFolder(), locale);
     if (!languages.ok()) {
@@ -203,8 +238,14 @@ QString DataDirectory::createDatabase(const QString &administratorPassword, cons
             insertDefaultRows(database->connection(), *this, administratorPassword, locale);
             transaction.commit();
         }
-        if (!QFile::rename(partial, databaseFile()))
-            return QStringLiteral("cannot move the new database into place at %1").arg(databaseFile());
+        // In place of a file that holds no data (DatabaseCheck), whose log must not be read as the
+        // new file's.
+        for (const char *suffix : {"-wal", "-shm"})
+            QFile::remove(databaseFile() + QString::fromLatin1(suffix));
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(databaseFile()).toStdString(), error);
+        if (error)
+            return QStringLiteral("cannot move the new database into place at %1: %2").arg(databaseFile(), QString::fromLocal8Bit(error.message()));
         return {};
     } catch (const std::exception &error) {
         QFile::remove(partial);

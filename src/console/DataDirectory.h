@@ -6,9 +6,11 @@
 // The folder that holds everything the café keeps: the database file "Data" and the folders
 // "Profile" (configuration documents of tariffs and profiles), "Languages", "Backup" and "Audio".
 //
-// prepare() makes a directory ready for use. A directory without a database gets one with the
-// default rows; one that has a database is only completed (missing folders, shipped languages and
-// sounds that are not there yet): user data is never rewritten.
+// prepare() makes a directory ready for use. A directory without a database, or whose database
+// file holds no data at all, gets one with the default rows; one that has a database is checked
+// first (DatabaseCheck) and only completed (missing folders, shipped languages and sounds that are
+// not there yet): user data is never rewritten, and a database that fails the check is refused
+// before anything is written.
 class DataDirectory final
 {
 public:
@@ -27,6 +29,18 @@ public:
     QString audioFolder() const;
 
     bool hasDatabase() const;
+
+    struct Creation
+    {
+        QString outermost; // the outermost folder made, empty when the directory existed
+        QString error; // names the folder and the reason; empty on success
+
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    // Makes the directory and every missing folder above it, so that a start can remove again what
+    // it made when it fails.
+    Creation create() const;
 
     struct Result
     {

@@ -47,13 +47,19 @@ int VersionOf(SQLite::Database &database)
     return database.execAndGet("PRAGMA user_version").getInt();
 }
 
+std::string VersionProblem(int version)
+{
+    if (version <= CurrentVersion())
+        return {};
+    return "written by a newer version of Quillon (schema " + std::to_string(version) + ", this program knows "
+        + std::to_string(CurrentVersion()) + ")";
+}
+
 void Upgrade(SQLite::Database &database)
 {
     const int version = VersionOf(database);
-    if (version > CurrentVersion()) {
-        throw std::runtime_error("the database was written by a newer version of Quillon (schema " + std::to_string(version)
-                                 + ", this program knows " + std::to_string(CurrentVersion()) + ")");
-    }
+    if (const std::string problem = VersionProblem(version); !problem.empty())
+        throw std::runtime_error("the database was " + problem);
     for (int next = version; next < CurrentVersion(); ++next) {
         SQLite::Transaction transaction(database);
         database.exec(readMigration(migrationFiles().at(next)));

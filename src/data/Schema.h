@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace SQLite {
 class Database;
 }
@@ -13,6 +15,8 @@ namespace Schema {
 int CurrentVersion();
 // The version of an open database: 0 for an empty file.
 int VersionOf(SQLite::Database &database);
+// Why a file of this version cannot be used ("written by a newer version ..."), empty when it can.
+std::string VersionProblem(int version);
 // Applies every migration the file lacks. A file newer than the program is refused
 // (std::runtime_error): writing to it could lose what the newer program keeps.
 void Upgrade(SQLite::Database &database);

@@ -68,6 +68,17 @@ bool ServerProcess::waitUntilServing()
     return true;
 }
 
+int ServerProcess::startRefused(const QStringList &extraArguments)
+{
+    launch(extraArguments);
+    if (waitUntilServing() || (running() && !m_process.waitForFinished(TimeoutMs))) {
+        kill();
+        return -1;
+    }
+    log();
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
 int ServerProcess::stop()
 {
     m_process.terminate();

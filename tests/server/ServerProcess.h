@@ -21,6 +21,9 @@ public:
     // The two halves of start(): the process is started, and later waited for.
     void launch(const QStringList &extraArguments = {});
     bool waitUntilServing();
+    // Starts the server expecting it to refuse to start: its exit code once it has ended, or -1 when
+    // it served after all (it is then killed) or crashed.
+    int startRefused(const QStringList &extraArguments = {});
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     qint64 processId() const { return m_process.processId(); }
     quint16 port() const { return m_port; }
