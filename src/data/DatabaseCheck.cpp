@@ -58,6 +58,8 @@ bool holdsData(SQLite::Database &database)
     return database.execAndGet("SELECT EXISTS (SELECT 1 FROM dbstat WHERE ncell > 0 AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\')").getInt() != 0;
 }
 
+constexpr char ReadOnly[] = "the file is read-only";
+
 DatabaseCheck refused(const QString &problem)
 {
     return {DatabaseCheck::Verdict::Refused, problem};
@@ -84,7 +86,7 @@ DatabaseCheck DatabaseCheck::ofFile(const QString &filePath)
     if (!S_ISREG(info.st_mode))
         return refused(QStringLiteral("it is not a file"));
     if (!writable(path, info))
-        return refused(QStringLiteral("the file is read-only"));
+        return refused(QString::fromLatin1(ReadOnly));
     if (info.st_size == 0)
         return {Verdict::New, {}};
     try {
@@ -114,7 +116,7 @@ DatabaseCheck DatabaseCheck::ofFile(const QString &filePath)
         }
         // The engine opens a file it may not write read-only (a read-only file system, say).
         if (sqlite3_db_readonly(database.getHandle(), "main") == 1)
-            return refused(QStringLiteral("the file is read-only"));
+            return refused(QString::fromLatin1(ReadOnly));
         // Takes the write lock and lets it go: nothing reaches the file.
         database.exec("BEGIN IMMEDIATE");
         database.exec("ROLLBACK");
