@@ -79,7 +79,10 @@ void TkxDataSet::AddSession(TSessionItem &Item)
 
 void TkxDataSet::UpdateSession(const TSessionItem &Item, SessionRowStamp *Stamp)
 {
-    const StoredSessionRow row = storedRow(Item, alignedEndTime(Item.StartTime(), Item.EndTime()));
+    // A logged-out session's clock stands: its end is stored as it is, so that a restart bills the
+    // time it would have billed before.
+    const TDateTime endTime = Item.LogedOut() ? Item.EndTime() : alignedEndTime(Item.StartTime(), Item.EndTime());
+    const StoredSessionRow row = storedRow(Item, endTime);
     UpdateStampedRow("UpdateSession", "Sessions", Stamp, row, [&] { return sessionFields(row, Sql::Match::ToTheSecond); }, "SessionID", Item.Id());
 }
 

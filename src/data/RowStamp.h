@@ -29,7 +29,7 @@ struct StoredSessionRow
     int ClientId = 0;
     TSessionType SessionType{};
     TDateTime StartTime = 0;
-    // Moved up to a whole number of minutes after StartTime.
+    // Moved up to a whole number of minutes after StartTime while the session runs.
     TDateTime EndTime = 0;
     int AccountId = 0;
     Currency StartCredit;

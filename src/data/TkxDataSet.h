@@ -176,8 +176,8 @@ public:
     // Inserts the session and sets Item.Id to its new SessionID.
     void AddSession(TSessionItem &Item);
     // Writes the row only when a value differs; EndTime is stored moved up to a whole number of
-    // minutes after StartTime, so that a running session is written about once a minute. The
-    // stamp as for UpdateUser.
+    // minutes after StartTime, so that a running session is written about once a minute, and
+    // exactly once the session is logged out. The stamp as for UpdateUser.
     void UpdateSession(const TSessionItem &Item, SessionRowStamp *Stamp = nullptr);
     void DeleteSession(const TSessionItem &Item);
     // Moves a running session to another station.

@@ -184,6 +184,41 @@ TEST_F(SessionLifecycle, ARestoredSessionKeepsItsIdentityAndGetsWhatWasPaidInMea
     EXPECT_EQ(accountCredit(user), money(4.00));
 }
 
+TEST_F(SessionLifecycle, ALoggedOutSessionIsBilledAfterARestartAsBefore)
+{
+    struct Case
+    {
+        const char *what;
+        TDateTime loggedOutAt;
+    };
+    // Started at 10:00:30.
+    for (const Case &c : {Case{"after 3 seconds", at(10, 0, 33)}, Case{"just past the hour", at(11, 0, 31)},
+                          Case{"just before the hour", at(11, 0, 29)}}) {
+        clock.set(at(10, 0, 30));
+        start(TPostPaidSession::Create(clock));
+        clock.set(c.loggedOutAt);
+        session->Refresh();
+        session->RequestLogout();
+        ASSERT_TRUE(session->Item().LogedOut()) << c.what;
+        const qint64 seconds = session->ElapsedSeconds();
+        const int minutes = session->BillableMinutes();
+        const Currency cost = session->BillableCost();
+        const Currency due = session->AmountDue();
+
+        session.reset();
+        clock.advanceMinutes(30);
+        TSessionItem stored;
+        dataSet.LoadStationSession(FakeStation::StationId, stored);
+        TSession &restored = start(SessionFactory::CreateFromItem(clock, &dataSet, stored));
+
+        EXPECT_EQ(restored.ElapsedSeconds(), seconds) << c.what;
+        EXPECT_EQ(restored.BillableMinutes(), minutes) << c.what;
+        EXPECT_EQ(restored.BillableCost(), cost) << c.what;
+        EXPECT_EQ(restored.AmountDue(), due) << c.what;
+        sql("DELETE FROM Sessions");
+    }
+}
+
 TEST_F(SessionLifecycle, TheFactoryBuildsTheKindOfTheStoredRow)
 {
     const int flatUser = addUser(money(1.00));

@@ -52,6 +52,20 @@ TEST_F(DataSetSessions, StoredEndTimeIsAWholeNumberOfMinutesAfterTheStart)
     }
 }
 
+TEST_F(DataSetSessions, ALoggedOutSessionIsStoredWithTheEndItStoppedAt)
+{
+    TSessionItem item;
+    startSession(item, at(2, 10, 0, 30));
+    item.OnChange = [this](TSessionItem *session) { dataSet.UpdateSession(*session); };
+    item.setEndTime(at(2, 10, 0, 33, 500));
+
+    item.setLogedOut(true);
+    EXPECT_EQ(DateTime::toQDateTime(storedEndTime(item.Id())), DateTime::toQDateTime(at(2, 10, 0, 33, 500)));
+    // Back on the clock, the end is stored a whole number of minutes after the start again.
+    item.setLogedOut(false);
+    EXPECT_EQ(DateTime::toQDateTime(storedEndTime(item.Id())), DateTime::toQDateTime(at(2, 10, 1, 30)));
+}
+
 TEST_F(DataSetSessions, ARunningSessionIsWrittenOnceAMinute)
 {
     TSessionItem item;

@@ -114,6 +114,24 @@ bool TClient::HasDatabase() const
     return m_dataSet && m_dataSet->IsConnected();
 }
 
+bool TClient::HasStationRow()
+{
+    if (m_item.Id() == -1)
+        return false;
+    // Without the database nothing is stored, under no row.
+    if (!HasDatabase())
+        return true;
+    // The row may have gone since the last refresh: it is asked for at every start and booking.
+    TClientItem row;
+    try {
+        m_dataSet->LoadClient(m_item.Id(), row);
+    } catch (const std::exception &error) {
+        qWarning("the row of station %d could not be read: %s", m_item.Id(), error.what());
+        return false;
+    }
+    return row.Id() != -1;
+}
+
 TDateTime TClient::Now() const
 {
     return m_clock.now();
@@ -486,6 +504,8 @@ void TClient::ReloadStoredSession()
 
 void TClient::StartSessionObject(std::unique_ptr<TSession> Session)
 {
+    if (!HasStationRow())
+        return;
     const SessionCall call(*this);
     m_session = std::move(Session);
     TSession &started = *m_session;
@@ -573,6 +593,9 @@ TLoginResult TClient::StartPrePaid(TPayType PayType, const TSaleList &Lines)
 {
     if (m_session)
         return TLoginResult::lrStationHasSession;
+    // Checked before anything is sold into the session.
+    if (!HasStationRow())
+        return TLoginResult::lrNoDatabase;
     Currency credit;
     for (const TSaleRec &line : Lines) {
         if (line.WareType.value() == TWareType::wtCredit)
@@ -596,6 +619,8 @@ void TClient::BillClient(TBillType BillType)
 {
     try {
         if (!m_session) {
+            if (!HasStationRow())
+                return;
             TSaleList noLines;
             if (m_server)
                 m_server->DoBillClient(*this, BillType, noLines, m_cashSales);

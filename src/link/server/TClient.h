@@ -286,6 +286,10 @@ private:
     void Retire(std::unique_ptr<TSession> Session);
     void ReleaseRetired();
     bool HasDatabase() const;
+    // The station's Clients row is there: what it starts and books is stored under its id. A
+    // station whose row was deleted starts no session and books nothing until a refresh lets it go
+    // (TServer); it is refused as a station without the database.
+    bool HasStationRow();
     TDateTime Now() const;
     void RestartWatchdog();
     // A keep-alive arrived: the watchdog starts again from now.

@@ -92,8 +92,9 @@ std::unique_ptr<TSession> NewFlatSession(const Clock &clock, TAccountType Kind, 
 TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Digest, LoginChecks Checks,
                                    const QString *FlatId)
 {
-    // Without the database nothing can be checked, whatever the checks asked for.
-    if (!HasDatabase())
+    // Without the database, or the station's row in it, nothing can be checked or booked, whatever
+    // the checks asked for.
+    if (!HasDatabase() || !HasStationRow())
         return lrNoDatabase;
     std::optional<Currency> flatPrice;
     if (FlatId) {
@@ -169,7 +170,7 @@ TLoginResult TClient::CheckCodeFlat(const QString &Code, LoginChecks Checks, con
 
 TLoginResult TClient::CheckEmployee(const QString &UserName, const QString &Digest)
 {
-    if (!HasDatabase())
+    if (!HasDatabase() || !HasStationRow())
         return lrNoDatabase;
     if (m_session)
         return lrStationHasSession;
@@ -249,7 +250,8 @@ void TClient::StartCodeFlat(int CodeId, TDateTime EndTime)
 
 void TClient::StartFlat(TAccountType Kind, int AccountId, TDateTime EndTime)
 {
-    if (m_session || !HasDatabase())
+    // A flat rate stored for a session that then cannot start would be taken up later unpaid.
+    if (m_session || !HasDatabase() || !HasStationRow())
         return;
     try {
         m_dataSet->SetFlatEndTime(Kind, AccountId, {true, EndTime});

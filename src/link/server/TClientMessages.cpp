@@ -78,7 +78,7 @@ void TClient::HandleMessage(const QByteArray &Payload)
     }
     if (m_session) {
         m_session->HandleMessage(Payload);
-    } else if (*type == smSale && HasDatabase()) {
+    } else if (*type == smSale && HasDatabase() && HasStationRow()) {
         if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload)) {
             // Without a session there is nothing to leave it to or pay it from.
             if (const std::optional<TSaleRec> booked = Input().Sale(*sale, {}); booked && m_cashSales.SellOne(*booked))
@@ -284,7 +284,7 @@ void TClient::SellTicket(Currency Value)
 {
     // The protocol has no answer to a ticket that is not sold.
     const std::optional<Currency> value = Input().TopUp(QStringLiteral("ticket worth"), Value);
-    if (!value || !HasDatabase())
+    if (!value || !HasDatabase() || !HasStationRow())
         return;
     QString code;
     m_dataSet->CreateTicketCode(TicketCodeList.toString(), code, *value);

@@ -188,7 +188,18 @@ void TServer::setWatchdogInterval(int msecs)
 
 void TServer::RefreshClients()
 {
-    if (!m_active || !m_dataSet)
+    if (m_active)
+        ReloadStations(SessionRestore::FromDatabase);
+}
+
+void TServer::RefreshSettings()
+{
+    ReloadStations(SessionRestore::None);
+}
+
+void TServer::ReloadStations(SessionRestore Sessions)
+{
+    if (!m_dataSet)
         return;
     const TickSuspension suspended(*this);
     TClientItems rows;
@@ -198,18 +209,20 @@ void TServer::RefreshClients()
         m_dataSet->LoadClients(rows);
         m_dataSet->LoadServerSettings(settings);
     } catch (const std::exception &error) {
-        qWarning("the stations could not be read: %s", error.what());
+        qWarning("the stations and settings could not be read: %s", error.what());
         return;
     }
     m_settings = settings;
-
+    // Every station's session reloads its account and may store it again: one commit for all.
+    const WriteBatch batch(m_dataSet);
     const TkxDataSet::ConfigurationReuse sameConfigurations(*m_dataSet);
     const QList<TClient *> known = m_clients;
     for (TClient *client : known) {
         client->Reload();
+        // A station without its row has nothing left to store sessions and receipts under.
         if (client->Item().Id() == -1)
             RemoveClient(client);
-        else
+        else if (Sessions == SessionRestore::FromDatabase)
             Guarded("restoring a session", [client] { client->RestoreSession(); });
     }
     for (const TClientItem &row : rows) {
@@ -219,27 +232,6 @@ void TServer::RefreshClients()
         client->setItem(row);
         AddClient(client);
     }
-}
-
-void TServer::RefreshSettings()
-{
-    if (!m_dataSet)
-        return;
-    const TickSuspension suspended(*this);
-    TServerSettingRec settings;
-    try {
-        m_dataSet->RefreshCaches();
-        m_dataSet->LoadServerSettings(settings);
-    } catch (const std::exception &error) {
-        qWarning("the settings could not be read: %s", error.what());
-        return;
-    }
-    m_settings = settings;
-    // Every station's session reloads its account and may store it again: one commit for all.
-    const WriteBatch batch(m_dataSet);
-    const TkxDataSet::ConfigurationReuse sameConfigurations(*m_dataSet);
-    for (TClient *client : std::as_const(m_clients))
-        client->Reload();
 }
 
 void TServer::AddClient(TClient *Client)
@@ -254,6 +246,10 @@ void TServer::AddClient(TClient *Client)
 
 void TServer::RemoveClient(TClient *Client)
 {
+    // Its row in Sessions stays, with the time and money it holds, for the operator to settle.
+    if (const TSession *session = Client->Session())
+        qWarning("station %s was deleted while session %d ran on it; the session stays in the database",
+                 qUtf8Printable(Client->Item().Guid()), session->Item().Id());
     emit clientRemove(Client);
     m_clients.removeOne(Client);
     // Its connection, if any, stays open without a station until it says hello again. The object

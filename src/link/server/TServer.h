@@ -124,11 +124,12 @@ public:
     // --- Operations ---------------------------------------------------------------------------
 
     // Rereads the stations, the settings and the cached lists: stations whose row is gone are
-    // removed (clientRemove first), new rows get a station, every station is reloaded and its
-    // session restored. Only while active; errors leave the list as it was.
+    // removed (clientRemove first; a session running on one stays in the database), new rows get
+    // a station, every station is reloaded and its session restored. Only while active; errors
+    // leave the list as it was.
     void RefreshClients();
-    // Rereads the settings and the cached lists and reloads every station, which sends each
-    // connected station its flat rates and configuration again.
+    // The same without restoring the sessions: every station is reloaded, which sends each
+    // connected station its flat rates and configuration again, and the list follows the rows.
     void RefreshSettings();
     // One tick now: every station's session advances and reports, and once that is stored,
     // refresh() is raised and every connected station gets its session kind and smTick. The timer
@@ -221,6 +222,9 @@ private:
     void Register(TkxConnectionItem *Connection, const StationHello &Hello);
     // Admits the connection and binds it to the station.
     void Bind(TClient &Client, TkxConnectionItem *Connection);
+    enum class SessionRestore { None, FromDatabase };
+    // RefreshClients and RefreshSettings.
+    void ReloadStations(SessionRestore Sessions);
     void AddClient(TClient *Client);
     void RemoveClient(TClient *Client);
     void UpdateTickTimer();

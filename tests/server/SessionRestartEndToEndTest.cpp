@@ -1,0 +1,183 @@
+// The real quillon-server across what the operator does to it while sessions run: a restart, and a
+// station's row deleted followed by a settings reload (SIGHUP).
+
+#include "DataDirectory.h"
+#include "ServerMessages.h"
+#include "ServerProcess.h"
+#include "SqlFunctions.h"
+#include "StationMessages.h"
+#include "TestStation.h"
+#include "TextUtils.h"
+
+#include "QtPrinters.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+using enum TStationMessageType;
+using enum TLoginResult;
+
+constexpr double SecondsPerDay = 86400;
+
+class SessionRestartEndToEnd : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (server.running()) {
+            EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
+        }
+    }
+
+    void startServer() { ASSERT_TRUE(server.start()) << server.log().toStdString(); }
+
+    // A station that connects and is admitted; the messages of its admission are taken.
+    std::unique_ptr<TestStation> admit(const QString &name, const QString &guid = NewGuidText())
+    {
+        auto station = std::make_unique<TestStation>(guid);
+        EXPECT_TRUE(station->connectTo(server.port()));
+        station->hello(name);
+        EXPECT_TRUE(station->nextOf(smConfiguration).has_value());
+        return station;
+    }
+
+    // The database as the operator reaches it beside the running server.
+    SQLite::Database &db()
+    {
+        if (!m_database) {
+            m_database = std::make_unique<SQLite::Database>(DataDirectory(directory.path()).databaseFile().toStdString(), SQLite::OPEN_READWRITE);
+            m_database->setBusyTimeout(TestStation::TimeoutMs);
+            RegisterSqlFunctions(m_database->getHandle());
+        }
+        return *m_database;
+    }
+    // The first column of the first row as a number; -1 without a row.
+    template<typename... Values>
+    double value(const char *statement, const Values &...values)
+    {
+        SQLite::Statement query(db(), statement);
+        int index = 0;
+        (query.bind(++index, values), ...);
+        return query.executeStep() && !query.getColumn(0).isNull() ? query.getColumn(0).getDouble() : -1;
+    }
+
+    // What the station's session reports when asked.
+    static TSessionInfoRec sessionInfo(TestStation &station)
+    {
+        station.send(StationMessages::sessionInfoRequest());
+        const std::optional<QByteArray> answer = station.nextOf(smSessionInfo);
+        const std::optional<TSessionInfoRec> info = answer ? StationMessages::readSessionInfo(*answer) : std::nullopt;
+        EXPECT_TRUE(info);
+        return info.value_or(TSessionInfoRec{});
+    }
+
+    QTemporaryDir directory;
+    ServerProcess server{directory.path()};
+
+private:
+    std::unique_ptr<SQLite::Database> m_database;
+};
+
+class LoggedOutSessionRestart : public SessionRestartEndToEnd, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LoggedOutSessionRestart, KeepsItsLengthAndCost)
+{
+    startServer();
+    auto station = admit(QStringLiteral("PC-01"));
+    station->send(StationMessages::postpaidStart());
+    ASSERT_TRUE(station->nextOf(smSessionSales));
+    for (int tick = 0; tick < GetParam(); ++tick)
+        ASSERT_TRUE(station->nextOf(smTick));
+    station->send(StationMessages::logoutRequest());
+    std::optional<QByteArray> loggedOut;
+    do {
+        loggedOut = station->nextOf(smLoggedOut);
+    } while (loggedOut && *loggedOut != ServerMessages::loggedOut(true));
+    ASSERT_TRUE(loggedOut) << "the session should wait for its bill";
+    const TSessionInfoRec before = sessionInfo(*station);
+    ASSERT_GT(before.Cost.get(), Currency());
+
+    ASSERT_EQ(server.stop(), 0) << server.log().toStdString();
+    // The row holds the length the station was told, not a whole minute.
+    EXPECT_NEAR(value("SELECT EndTime - StartTime FROM Sessions"), before.Duration.get(), 1 / SecondsPerDay);
+    startServer();
+    TestStation again(station->guid());
+    ASSERT_TRUE(again.connectTo(server.port()));
+    again.hello(QStringLiteral("PC-01"));
+    ASSERT_TRUE(again.nextOf(smConfiguration));
+    const TSessionInfoRec after = sessionInfo(again);
+
+    EXPECT_EQ(after.Duration.get(), before.Duration.get());
+    EXPECT_EQ(after.TimeCost.get(), before.TimeCost.get());
+    EXPECT_EQ(after.Cost.get(), before.Cost.get());
+}
+
+// Seconds on the clock before the logout.
+INSTANTIATE_TEST_SUITE_P(Ticks, LoggedOutSessionRestart, ::testing::Values(1, 3));
+
+TEST_F(SessionRestartEndToEnd, AStationWhoseRowIsDeletedStartsNothingAndGoesAtTheNextSettingsReload)
+{
+    startServer();
+    auto kept = admit(QStringLiteral("PC-01"));
+    auto deleted = admit(QStringLiteral("PC-02"));
+    TAccountDataRec account{};
+    account.UserName = QStringLiteral("ann");
+    account.Password = QStringLiteral("pw");
+    kept->send(StationMessages::accountCreate(account));
+    ASSERT_TRUE(kept->nextOf(smAccountCreate));
+    TAccountCashRec cash{};
+    cash.UserName = QStringLiteral("ann");
+    cash.Amount = Currency::fromUnits(5);
+    kept->send(StationMessages::accountCashCredit(cash));
+    ASSERT_TRUE(kept->nextOf(smCreditBooked));
+    // A session's station list is the server's.
+    kept->send(StationMessages::guestStart());
+    ASSERT_TRUE(kept->nextOf(smSessionSales));
+    const double keptId = value("SELECT ClientID FROM Clients WHERE ClientName = 'PC-01'");
+    const double receipts = value("SELECT COUNT(*) FROM Receipts");
+    SQLite::Statement deleteRow(db(), "DELETE FROM Clients WHERE ClientName = 'PC-02'");
+    ASSERT_EQ(deleteRow.exec(), 1);
+
+    // Before the reload the station is refused what it would book under the row.
+    deleted->send(StationMessages::prepaidStart(Currency::fromUnits(2)));
+    EXPECT_EQ(deleted->nextOf(smResult), ServerMessages::result(lrNoDatabase));
+
+    ASSERT_EQ(::kill(pid_t(server.processId()), SIGHUP), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.log().contains("settings reloaded"); }, TestStation::TimeoutMs)) << server.log().toStdString();
+    kept->send(StationMessages::stationsRequest());
+    const std::optional<QByteArray> stations = kept->nextOf(smStations);
+    ASSERT_TRUE(stations);
+    const QList<TClientRec> listed = StationMessages::readStations(*stations);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.at(0).Guid.text(), kept->guid());
+
+    deleted->loginUser(QStringLiteral("ann"), QStringLiteral("pw"));
+    deleted->send(StationMessages::postpaidStart());
+    deleted->send(StationMessages::prepaidStart(Currency::fromUnits(2)));
+    // A hello naming a connected station is answered on this connection: what came before it has
+    // been handled.
+    THelloRec hello{};
+    hello.Name = QStringLiteral("PC-02");
+    hello.Guid = kept->guid();
+    deleted->send(StationMessages::hello(hello));
+    EXPECT_EQ(deleted->nextOf(smResult), ServerMessages::result(lrGuidConnected));
+
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Sessions"), 1);
+    EXPECT_EQ(value("SELECT ClientID FROM Sessions"), keptId);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Receipts"), receipts);
+    EXPECT_EQ(value("SELECT Credit FROM UserAccounts WHERE UserName = 'ann'"), double(Currency::fromUnits(5).raw()));
+}
+
+} // namespace
