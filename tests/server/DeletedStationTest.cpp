@@ -21,6 +21,11 @@ struct DeletedStationRequest
     std::optional<TLoginResult> refusal;
 };
 
+void PrintTo(const DeletedStationRequest &request, std::ostream *out)
+{
+    *out << request.name;
+}
+
 class DeletedStation : public ServerFixture, public ::testing::WithParamInterface<DeletedStationRequest>
 {
 };

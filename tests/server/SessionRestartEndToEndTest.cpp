@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -28,6 +29,17 @@ using enum TStationMessageType;
 using enum TLoginResult;
 
 constexpr double SecondsPerDay = 86400;
+
+// The first message of one of the types; those before it are dropped. Ticks never end a wait for
+// an answer that does not come: the other answer does.
+std::optional<QByteArray> FirstOf(TestStation &station, std::initializer_list<QByteArray> answers)
+{
+    while (const std::optional<QByteArray> message = station.next()) {
+        if (std::find(answers.begin(), answers.end(), *message) != answers.end())
+            return message;
+    }
+    return std::nullopt;
+}
 
 class SessionRestartEndToEnd : public ::testing::Test
 {
@@ -101,11 +113,9 @@ TEST_P(LoggedOutSessionRestart, KeepsItsLengthAndCost)
     for (int tick = 0; tick < GetParam(); ++tick)
         ASSERT_TRUE(station->nextOf(smTick));
     station->send(StationMessages::logoutRequest());
-    std::optional<QByteArray> loggedOut;
-    do {
-        loggedOut = station->nextOf(smLoggedOut);
-    } while (loggedOut && *loggedOut != ServerMessages::loggedOut(true));
-    ASSERT_TRUE(loggedOut) << "the session should wait for its bill";
+    // It waits for its bill rather than ending with nothing to pay.
+    ASSERT_EQ(FirstOf(*station, {ServerMessages::loggedOut(true), ServerMessages::session(TSessionType::stNone)}),
+              ServerMessages::loggedOut(true));
     const TSessionInfoRec before = sessionInfo(*station);
     ASSERT_GT(before.Cost.get(), Currency());
 
@@ -152,7 +162,8 @@ TEST_F(SessionRestartEndToEnd, AStationWhoseRowIsDeletedStartsNothingAndGoesAtTh
 
     // Before the reload the station is refused what it would book under the row.
     deleted->send(StationMessages::prepaidStart(Currency::fromUnits(2)));
-    EXPECT_EQ(deleted->nextOf(smResult), ServerMessages::result(lrNoDatabase));
+    EXPECT_EQ(FirstOf(*deleted, {ServerMessages::result(lrNoDatabase), CreditBooked(TPayType::ptMachineCash, Currency::fromUnits(2))}),
+              ServerMessages::result(lrNoDatabase));
 
     ASSERT_EQ(::kill(pid_t(server.processId()), SIGHUP), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.log().contains("settings reloaded"); }, TestStation::TimeoutMs)) << server.log().toStdString();
