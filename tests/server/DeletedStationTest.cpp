@@ -5,8 +5,6 @@
 #include "StationMessages.h"
 #include "TSession.h"
 
-#include <QSignalSpy>
-
 namespace {
 
 using enum TStationMessageType;
@@ -119,11 +117,13 @@ TEST_F(ServerFixture, ASettingsReloadLetsAStationWithoutRowGoAndKeepsItsSessionI
     sql("DELETE FROM Clients WHERE ClientID = ?", deletedId);
     // A row added meanwhile, as the console's station administration adds one.
     sql("INSERT INTO Clients (Guid, ClientName) VALUES (?, 'PC-03')", NewGuidText().toStdString());
-    QSignalSpy removed(&server, &TServer::clientRemove);
+    QStringList removed;
+    QObject::connect(&server, &TServer::clientRemove, [&](TClient *client) { removed.append(client->Item().Name()); });
 
     server.RefreshSettings();
 
-    ASSERT_EQ(removed.size(), 1);
+    // Named as it was known.
+    EXPECT_EQ(removed, QStringList{QStringLiteral("PC-02")});
     EXPECT_EQ(server.FindClientByGuid(deleted->guid()), nullptr);
     QStringList names;
     for (const TClient *client : server.Clients())

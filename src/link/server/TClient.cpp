@@ -437,9 +437,13 @@ void TClient::Reload()
             // Read into a copy: a failed read must not make the station look deleted.
             TClientItem row;
             m_dataSet->LoadClient(m_item.Id(), row);
-            m_item.Assign(row);
-            if (m_item.Id() != -1)
+            // A station whose row is gone keeps its name and GUID for those who see it go.
+            if (row.Id() == -1) {
+                m_item.setId(-1);
+            } else {
+                m_item.Assign(row);
                 m_dataSet->LoadSessionPricing(m_item.PrePricingId(), m_prePricing);
+            }
         }
         if (m_session) {
             const SessionCall call(*this);

@@ -249,7 +249,7 @@ void TServer::RemoveClient(TClient *Client)
     // Its row in Sessions stays, with the time and money it holds, for the operator to settle.
     if (const TSession *session = Client->Session())
         qWarning("station %s was deleted while session %d ran on it; the session stays in the database",
-                 qUtf8Printable(Client->Item().Guid()), session->Item().Id());
+                 qUtf8Printable(Client->Item().Name()), session->Item().Id());
     emit clientRemove(Client);
     m_clients.removeOne(Client);
     // Its connection, if any, stays open without a station until it says hello again. The object
