@@ -2,9 +2,8 @@
 
 #include <QString>
 
-// The system's digest of a password: MD5 over the Windows-1252 bytes of the text, as 32 lower-case
-// hexadecimal characters. A password typed at the console and the same one sent by a station give
-// the same digest.
+// The digest passwords were kept as before PasswordHash: MD5 over the Windows-1252 bytes of the
+// text, as 32 lower-case hexadecimal characters. Only to recognise those still stored.
 QString PasswordDigest(QStringView password);
 
 // A new GUID in the 38-character braced registry form, upper case: "{6B10F972-7F82-...}".

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DatabaseCheck.h"
 #include "Languages.h"
+#include "PasswordHash.h"
 #include "ShippedLanguages.h"
 #include "Sql.h"
 #include "TKorvaneDocument.h"
@@ -97,7 +98,7 @@ void insertDefaultRows(SQLite::Database &database, const DataDirectory &director
     Sql::insert(database, "Employees",
                 {{"EmployeeID", 1},
                  {"UserName", QString::fromLatin1(DataDirectory::AdministratorName)},
-                 {"Password", PasswordDigest(administratorPassword)},
+                 {"Password", PasswordHash::hash(administratorPassword)},
                  {"AccessRights", QString(DataDirectory::AccessRightCount, u'1')}});
     const QDir audio(directory.audioFolder());
     Sql::insert(database, "Setting",

@@ -31,3 +31,10 @@ int TkxDataSet::FindEmployeeId(const QString &UserName)
         return 0;
     return Sql::firstInteger(db(), "SELECT EmployeeID FROM Employees WHERE UserName = ? ORDER BY EmployeeID LIMIT 1", {UserName}, -1);
 }
+
+void TkxDataSet::UpdateEmployeePassword(int EmployeeID, const QString &Password)
+{
+    Write("UpdateEmployeePassword", [&](SQLite::Database &database) {
+        Sql::exec(database, "UPDATE Employees SET Password = ? WHERE EmployeeID = ?", {Password, EmployeeID});
+    });
+}

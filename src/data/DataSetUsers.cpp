@@ -4,6 +4,7 @@
 
 #include "AccountColumns.h"
 #include "Clock.h"
+#include "PasswordHash.h"
 #include "Sql.h"
 #include "TUserItem.h"
 
@@ -105,6 +106,13 @@ void TkxDataSet::SaveUser(TUserItem &Item)
     });
 }
 
+void TkxDataSet::UpdateUserPassword(int UserID, const QString &Password)
+{
+    Write("UpdateUserPassword", [&](SQLite::Database &database) {
+        Sql::exec(database, "UPDATE UserAccounts SET Password = ? WHERE UserID = ?", {Password, UserID});
+    });
+}
+
 bool TkxDataSet::CreateUserAccount(const TAccountDataRec &Data)
 {
     bool created = false;
@@ -116,7 +124,7 @@ bool TkxDataSet::CreateUserAccount(const TAccountDataRec &Data)
                     {{"UserName", userName},
                      {"SessionPricingID", 1},
                      {"PricingType", 0},
-                     {"Password", Data.Password.text()},
+                     {"Password", PasswordHash::hash(Data.Password.text())},
                      {"FirstName", Data.FirstName.text()},
                      {"LastName", Data.LastName.text()},
                      {"Birthday", Data.Birthday.get()},

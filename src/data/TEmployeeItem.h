@@ -11,7 +11,7 @@ class TEmployeeItem final : public TNotifyingItem<TEmployeeItem>
 {
     NOTIFYING_PROPERTY(int, ID)
     NOTIFYING_PROPERTY(QString, UserName)
-    // The password's digest (PasswordDigest), never the password itself.
+    // The password as PasswordHash keeps it (or a digest from before it), never the password itself.
     NOTIFYING_PROPERTY(QString, Password)
     NOTIFYING_PROPERTY(QString, FirstName)
     NOTIFYING_PROPERTY(QString, LastName)

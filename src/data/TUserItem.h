@@ -19,7 +19,7 @@ class TUserItem final : public TNotifyingItem<TUserItem>
     NOTIFYING_PROPERTY(int, SecurityProfileId)
     NOTIFYING_PROPERTY(int, AppProfileId)
     NOTIFYING_PROPERTY(QString, UserName)
-    // The password's digest (PasswordDigest), never the password itself.
+    // The password as PasswordHash keeps it (or a digest from before it), never the password itself.
     NOTIFYING_PROPERTY(QString, Password)
     NOTIFYING_PROPERTY(QString, FirstName)
     NOTIFYING_PROPERTY(QString, LastName)

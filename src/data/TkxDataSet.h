@@ -148,8 +148,10 @@ public:
     void UpdateUser(const TUserItem &Item, AccountRowStamp *Stamp = nullptr);
     // Writes the row, or inserts one (and sets Item.Id) when there is none; leaves the login times.
     void SaveUser(TUserItem &Item);
-    // A new active account from a station's form, unless the name is taken. Data.Password must
-    // already hold the digest.
+    // Stores a password as PasswordHash made it, and nothing else of the row.
+    void UpdateUserPassword(int UserID, const QString &Password);
+    // A new active account from a station's form, unless the name is taken. Data.Password is the
+    // password as the station sent it; the row keeps its PasswordHash.
     bool CreateUserAccount(const TAccountDataRec &Data);
 
     // Prepaid codes.
@@ -170,6 +172,8 @@ public:
     void LoadEmployee(int EmployeeID, TEmployeeItem &Item);
     void LoadEmployeeByName(const QString &UserName, TEmployeeItem &Item);
     int FindEmployeeId(const QString &UserName);
+    // Stores a password as PasswordHash made it, and nothing else of the row.
+    void UpdateEmployeePassword(int EmployeeID, const QString &Password);
 
     // Sessions and their history.
     void LoadStationSession(int ClientID, TSessionItem &Item);

@@ -2,7 +2,7 @@
 #include "TCodeSession.h"
 #include "TUserFlatSession.h"
 #include "TUserItem.h"
-#include "TextUtils.h"
+#include "PasswordHash.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +92,8 @@ TEST_F(SessionAccount, TheCustomerReadsAndChangesThePersonalData)
     const std::optional<TAccountDataRec> shown = StationMessages::readAccountData(station.last(TStationMessageType::smAccountData));
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->UserName.text(), u"anna"_s);
-    EXPECT_EQ(shown->Password.text(), u"digest"_s);
+    // The stored password never goes to the station.
+    EXPECT_EQ(shown->Password.text(), QString());
 
     struct Case
     {
@@ -109,8 +110,8 @@ TEST_F(SessionAccount, TheCustomerReadsAndChangesThePersonalData)
         station.sent.clear();
         session->HandleMessage(StationMessages::accountDataSave(form));
         EXPECT_EQ(station.sentTypes(), QList<quint8>{quint8(TStationMessageType::smAccountDataSave)});
-        EXPECT_EQ(rows("SELECT UserName, City, Password FROM UserAccounts WHERE UserID = ?", user),
-                  QStringList{change.kept + u" Köln "_s + PasswordDigest(u"secret")});
+        EXPECT_EQ(rows("SELECT UserName, City FROM UserAccounts WHERE UserID = ?", user), QStringList{change.kept + u" Köln"_s});
+        EXPECT_TRUE(PasswordHash::verify(u"secret", rows("SELECT Password FROM UserAccounts WHERE UserID = ?", user).value(0)).Matches);
     }
 }
 

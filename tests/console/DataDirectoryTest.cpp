@@ -1,7 +1,7 @@
 #include "DataDirectory.h"
 
 #include "Database.h"
-#include "TextUtils.h"
+#include "PasswordHash.h"
 
 #include "QtPrinters.h"
 
@@ -56,8 +56,9 @@ TEST_F(DataDirectoryTest, AFreshDirectoryGetsTheDefaultRowsFoldersLanguagesAndSo
     for (const char *file : {"Languages/English", "Languages/Deutsch", "Audio/Order.wav", "Audio/Message.wav", "Audio/SessionEnd.wav"})
         EXPECT_TRUE(QFileInfo(QDir(directory.path()).filePath(QString::fromLatin1(file))).isFile()) << file;
 
-    EXPECT_EQ(value("SELECT UserName || ':' || Password || ':' || AccessRights FROM Employees WHERE EmployeeID = 1"),
-              "Administrator:" + PasswordDigest(Password).toStdString() + ":" + std::string(24, '1'));
+    EXPECT_EQ(value("SELECT UserName || ':' || AccessRights FROM Employees WHERE EmployeeID = 1"), "Administrator:" + std::string(24, '1'));
+    const PasswordHash::Verdict administrator = PasswordHash::verify(Password, QString::fromStdString(value("SELECT Password FROM Employees WHERE EmployeeID = 1")));
+    EXPECT_TRUE(administrator.Matches && !administrator.NeedsRehash);
     EXPECT_EQ(value("SELECT count(*) || ' ' || min(PricingID) FROM SessionPricing"), "1 1");
     EXPECT_EQ(value("SELECT count(*) || ' ' || min(ProfileID) FROM ProfileGrps"), "1 1");
     for (const char *sql : {"SELECT XML FROM SessionPricing", "SELECT XML FROM ProfileGrps"})

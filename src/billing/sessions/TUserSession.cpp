@@ -1,7 +1,7 @@
 #include "TUserSession.h"
 
+#include "PasswordHash.h"
 #include "ServerMessages.h"
-#include "TextUtils.h"
 #include "TkxDataSet.h"
 
 TUserSession::TUserSession(const Clock &clock) : TAccountSession(clock, TSessionType::stUser) {}
@@ -91,7 +91,8 @@ void TUserSession::SendAccountData()
     data.City = account.City();
     data.Phone = account.Phone();
     data.Mail = account.Mail();
-    data.Password = account.Password();
+    // The stored hash is no business of the station's: it would only serve to guess the password.
+    data.Password = QString();
     data.PasswordChanged = false;
     Send(ServerMessages::accountData(data));
 }
@@ -116,7 +117,7 @@ void TUserSession::SaveAccountData(const TAccountDataRec &Data)
     account.setPhone(Data.Phone.text());
     account.setMail(Data.Mail.text());
     if (Data.PasswordChanged)
-        account.setPassword(PasswordDigest(Data.Password.text()));
+        account.setPassword(PasswordHash::hash(Data.Password.text()));
     SaveAccount();
     Send(ServerMessages::accountDataSaved());
 }

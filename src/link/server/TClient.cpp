@@ -350,6 +350,8 @@ void TClient::ProcessMessage(const QByteArray &Payload)
     } catch (const std::exception &error) {
         qWarning("a message of station %d failed: %s", m_item.Id(), error.what());
     }
+    // No password outlives the message that brought it.
+    m_verifiedPassword.reset();
 }
 
 void TClient::Tick()

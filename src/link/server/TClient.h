@@ -6,6 +6,8 @@
 #include "DateTime.h"
 #include "Enums.h"
 #include "LoginChecks.h"
+#include "PasswordAttempts.h"
+#include "PasswordHash.h"
 #include "SessionStation.h"
 #include "StationInput.h"
 #include "TAccountSales.h"
@@ -25,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Clock;
@@ -189,13 +192,15 @@ public:
     bool ResumeCodeFlat(const QString &Code);
 
     // The account checks: the first refusal in the check's order whose code is in Checks, else 0.
-    // Digest is the password's digest.
-    TLoginResult CheckUser(const QString &UserName, const QString &Digest, LoginChecks Checks);
+    // The password is verified only when Checks holds 2. One stored in an older form is replaced
+    // when every check passed; after PasswordAttempts::Limit wrong ones the station's password
+    // checks fail without looking for a while.
+    TLoginResult CheckUser(const QString &UserName, const QString &Password, LoginChecks Checks);
     TLoginResult CheckCode(const QString &Code, LoginChecks Checks) override;
-    TLoginResult CheckEmployee(const QString &UserName, const QString &Digest);
+    TLoginResult CheckEmployee(const QString &UserName, const QString &Password);
     // As CheckUser and CheckCode, with the credit compared to the flat rate's price: 10 when the
     // flat rate does not exist.
-    TLoginResult CheckUserFlat(const QString &UserName, const QString &Digest, LoginChecks Checks, const QString &FlatId);
+    TLoginResult CheckUserFlat(const QString &UserName, const QString &Password, LoginChecks Checks, const QString &FlatId);
     TLoginResult CheckCodeFlat(const QString &Code, LoginChecks Checks, const QString &FlatId);
 
     // --- SessionStation -----------------------------------------------------------------------
@@ -302,8 +307,19 @@ private:
     // --- Checks and logins (TClientLogins.cpp) ---
     // The checks in their order for the kind of account (atUser or atCode). The credit must cover
     // the first minute of the account's tariff, or the flat rate's price when FlatId names one.
-    TLoginResult CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Digest, LoginChecks Checks,
+    TLoginResult CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Password, LoginChecks Checks,
                               const QString *FlatId);
+    // Verifies the password against the stored one. One login checks its account several times:
+    // the verdict is kept for the rest of the station's message, so that its password is hashed
+    // once. Refused without hashing while PasswordAttempts refuses.
+    PasswordHash::Verdict VerifyPassword(const QString &Password, const QString &Stored);
+    // Stores the password, just verified against a form that wants replacing, as PasswordHash
+    // makes it now. A failure leaves the old form, which still verifies.
+    void RehashPassword(const QString &Password, const std::function<void(const QString &)> &Store);
+    // Whether the station may have a password hashed that proves nothing (PasswordAttempts), and
+    // counting one.
+    bool PasswordAttemptAllowed() const;
+    void CountPasswordAttempt();
     void StartFlat(TAccountType Kind, int AccountId, TDateTime EndTime);
     // Starts the flat-rate session of the account's running flat rate; clears one that has run out.
     bool ResumeFlat(TAccountType Kind, int AccountId);
@@ -325,7 +341,7 @@ private:
     // they tell the operator of every refusal.
     StationInput Input();
     void StartPrePaidWithCash(Currency Amount);
-    void CreateAccount(TAccountDataRec Data);
+    void CreateAccount(const TAccountDataRec &Data);
     void BookCashCredit(const TAccountCashRec &Cash);
     void TransferCredit(const TCreditTransferRec &Transfer);
     void SellTicket(Currency Value);
@@ -364,4 +380,14 @@ private:
     QByteArray m_heldFrames;
     // While a step is reverted nothing reaches the station: it still holds what it was told.
     bool m_muted = false;
+    // The password verified last within the station's message (VerifyPassword).
+    struct VerifiedPassword
+    {
+        QString Stored;
+        QString Password;
+        PasswordHash::Verdict Verdict;
+    };
+    std::optional<VerifiedPassword> m_verifiedPassword;
+    // Kept across reconnections: a station cannot start afresh by connecting again.
+    PasswordAttempts m_passwordAttempts;
 };

@@ -12,7 +12,6 @@
 #include "TServer.h"
 #include "TUserFlatSession.h"
 #include "TUserItem.h"
-#include "TextUtils.h"
 #include "TkxDataSet.h"
 
 #include <QtDebug>
@@ -27,9 +26,10 @@ namespace {
 // What the checks look at of a user account or a prepaid code.
 struct AccountFacts
 {
+    int Id = -1;
     // The user name or the code as stored; empty when there is no such account.
     QString Name;
-    // The password's digest; users only.
+    // The password as stored; users only.
     QString Password;
     bool Active = false;
     AccountState State;
@@ -45,6 +45,7 @@ template<typename Account>
 AccountFacts SharedFacts(const Account &account, AccountState state)
 {
     AccountFacts facts;
+    facts.Id = account.Id();
     facts.Active = account.Active();
     facts.State = state;
     facts.NoLimitCredit = account.NoLimitCredit();
@@ -72,9 +73,9 @@ AccountFacts LoadAccountFacts(TkxDataSet &dataSet, TAccountType kind, const QStr
     return facts;
 }
 
-QString DigestOf(const QString *Password)
+QString PasswordOf(const QString *Password)
 {
-    return Password ? PasswordDigest(*Password) : QString();
+    return Password ? *Password : QString();
 }
 
 // The session of an account's flat rate.
@@ -89,7 +90,7 @@ std::unique_ptr<TSession> NewFlatSession(const Clock &clock, TAccountType Kind, 
 
 // --- Checks -----------------------------------------------------------------------------------
 
-TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Digest, LoginChecks Checks,
+TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Password, LoginChecks Checks,
                                    const QString *FlatId)
 {
     // Without the database, or the station's row in it, nothing can be checked or booked, whatever
@@ -106,6 +107,14 @@ TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, 
     }
     const AccountFacts account = LoadAccountFacts(*m_dataSet, Kind, GivenName);
     const auto refuses = [Checks](TLoginResult code, bool applies) { return applies && Checks.contains(code); };
+    // Only a login that passes every check replaces a password stored in an older form: one that
+    // is refused (an account in use among them) leaves the row to whoever holds it.
+    bool rehash = false;
+    const auto succeeds = [&] {
+        if (rehash)
+            RehashPassword(Password, [&](const QString &stored) { m_dataSet->UpdateUserPassword(account.Id, stored); });
+        return lrSuccess;
+    };
 
     if (refuses(lrStationHasSession, m_session != nullptr))
         return lrStationHasSession;
@@ -114,8 +123,13 @@ TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, 
     if (Kind == TAccountType::atUser) {
         if (refuses(lrUnknownUser, nameDiffers))
             return lrUnknownUser;
-        if (refuses(lrWrongPassword, account.Password.trimmed() != Digest.trimmed()))
-            return lrWrongPassword;
+        // Hashing is slow: only when the password counts.
+        if (Checks.contains(lrWrongPassword)) {
+            const PasswordHash::Verdict password = VerifyPassword(Password, account.Password);
+            if (!password.Matches)
+                return lrWrongPassword;
+            rehash = password.NeedsRehash;
+        }
         if (refuses(lrNotActive, !account.Active))
             return lrNotActive;
         if (refuses(lrExpired, account.State.Expired))
@@ -137,20 +151,20 @@ TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, 
     const Currency usable = account.Credit - account.CreditLimit;
     if (flatPrice) {
         if (account.NoLimitCredit)
-            return lrSuccess;
-        return refuses(lrCreditBelowMinPrice, *flatPrice > usable) ? lrCreditBelowMinPrice : lrSuccess;
+            return succeeds();
+        return refuses(lrCreditBelowMinPrice, *flatPrice > usable) ? lrCreditBelowMinPrice : succeeds();
     }
     TSessionPricing tariff(&m_clock);
     m_dataSet->LoadSessionPricing(account.PricingId, tariff);
     if (tariff.IsFree() || account.NoLimitCredit)
-        return lrSuccess;
+        return succeeds();
     const Currency firstMinute = tariff.CalcFirstMinuteCost(Now()).Total;
-    return refuses(lrCreditBelowMinPrice, usable < firstMinute) ? lrCreditBelowMinPrice : lrSuccess;
+    return refuses(lrCreditBelowMinPrice, usable < firstMinute) ? lrCreditBelowMinPrice : succeeds();
 }
 
-TLoginResult TClient::CheckUser(const QString &UserName, const QString &Digest, LoginChecks Checks)
+TLoginResult TClient::CheckUser(const QString &UserName, const QString &Password, LoginChecks Checks)
 {
-    return CheckAccount(TAccountType::atUser, UserName, Digest, Checks, nullptr);
+    return CheckAccount(TAccountType::atUser, UserName, Password, Checks, nullptr);
 }
 
 TLoginResult TClient::CheckCode(const QString &Code, LoginChecks Checks)
@@ -158,9 +172,9 @@ TLoginResult TClient::CheckCode(const QString &Code, LoginChecks Checks)
     return CheckAccount(TAccountType::atCode, Code, QString(), Checks, nullptr);
 }
 
-TLoginResult TClient::CheckUserFlat(const QString &UserName, const QString &Digest, LoginChecks Checks, const QString &FlatId)
+TLoginResult TClient::CheckUserFlat(const QString &UserName, const QString &Password, LoginChecks Checks, const QString &FlatId)
 {
-    return CheckAccount(TAccountType::atUser, UserName, Digest, Checks, &FlatId);
+    return CheckAccount(TAccountType::atUser, UserName, Password, Checks, &FlatId);
 }
 
 TLoginResult TClient::CheckCodeFlat(const QString &Code, LoginChecks Checks, const QString &FlatId)
@@ -168,7 +182,7 @@ TLoginResult TClient::CheckCodeFlat(const QString &Code, LoginChecks Checks, con
     return CheckAccount(TAccountType::atCode, Code, QString(), Checks, &FlatId);
 }
 
-TLoginResult TClient::CheckEmployee(const QString &UserName, const QString &Digest)
+TLoginResult TClient::CheckEmployee(const QString &UserName, const QString &Password)
 {
     if (!HasDatabase() || !HasStationRow())
         return lrNoDatabase;
@@ -178,9 +192,48 @@ TLoginResult TClient::CheckEmployee(const QString &UserName, const QString &Dige
     m_dataSet->LoadEmployeeByName(UserName.trimmed(), employee);
     if (employee.UserName().trimmed() != UserName.trimmed())
         return lrUnknownUser;
-    if (employee.Password().trimmed() != Digest.trimmed())
+    const PasswordHash::Verdict password = VerifyPassword(Password, employee.Password());
+    if (!password.Matches)
         return lrWrongPassword;
+    if (password.NeedsRehash)
+        RehashPassword(Password, [&](const QString &stored) { m_dataSet->UpdateEmployeePassword(employee.ID(), stored); });
     return lrSuccess;
+}
+
+PasswordHash::Verdict TClient::VerifyPassword(const QString &Password, const QString &Stored)
+{
+    if (m_verifiedPassword && m_verifiedPassword->Stored == Stored && m_verifiedPassword->Password == Password)
+        return m_verifiedPassword->Verdict;
+    if (!PasswordAttemptAllowed())
+        return {};
+    const PasswordHash::Verdict verdict = PasswordHash::verify(Password, Stored);
+    if (!verdict.Matches)
+        CountPasswordAttempt();
+    m_verifiedPassword = {Stored, Password, verdict};
+    return verdict;
+}
+
+void TClient::RehashPassword(const QString &Password, const std::function<void(const QString &)> &Store)
+{
+    try {
+        const QString stored = PasswordHash::hash(Password);
+        Store(stored);
+        m_verifiedPassword = {stored, Password, {true, false}};
+    } catch (const std::exception &error) {
+        qWarning("station %d: a password could not be stored anew: %s", m_item.Id(), error.what());
+    }
+}
+
+bool TClient::PasswordAttemptAllowed() const
+{
+    return m_passwordAttempts.allows(Moment::fromDateTime(Now()));
+}
+
+void TClient::CountPasswordAttempt()
+{
+    if (m_passwordAttempts.count(Moment::fromDateTime(Now())))
+        qWarning("station %d: %d wrong passwords or new accounts in a row; its password checks and new accounts are refused for %lld s",
+                 m_item.Id(), PasswordAttempts::Limit, qint64(std::chrono::duration_cast<std::chrono::seconds>(PasswordAttempts::Pause).count()));
 }
 
 // --- Logins -----------------------------------------------------------------------------------
@@ -197,7 +250,7 @@ TLoginResult TClient::LoginUserByName(const QString &UserName)
 
 TLoginResult TClient::LoginUserAccount(const QString &UserName, const QString *Password)
 {
-    if (ResumeUserFlat(UserName, Password ? *Password : QString(), Password != nullptr))
+    if (ResumeUserFlat(UserName, PasswordOf(Password), Password != nullptr))
         return lrSuccess;
     if (!HasDatabase())
         return lrNoDatabase;
@@ -205,7 +258,7 @@ TLoginResult TClient::LoginUserAccount(const QString &UserName, const QString *P
     m_dataSet->GetAccountFlatId(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()), flat);
     if (flat.Found)
         return BookUserFlat(UserName, Password, flat.FlatId);
-    const TLoginResult result = CheckUser(UserName, DigestOf(Password),
+    const TLoginResult result = CheckUser(UserName, PasswordOf(Password),
                                           Password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin);
     if (result == lrSuccess)
         StartUser(m_dataSet->FindUserId(UserName.trimmed()));
@@ -230,7 +283,7 @@ TLoginResult TClient::LoginCode(const QString &Code)
 
 TLoginResult TClient::LoginEmployee(const QString &UserName, const QString &Password)
 {
-    const TLoginResult result = CheckEmployee(UserName, PasswordDigest(Password));
+    const TLoginResult result = CheckEmployee(UserName, Password);
     if (result == lrSuccess)
         StartEmployee(m_dataSet->FindEmployeeId(UserName.trimmed()));
     return result;
@@ -265,7 +318,7 @@ void TClient::StartFlat(TAccountType Kind, int AccountId, TDateTime EndTime)
 bool TClient::ResumeUserFlat(const QString &UserName, const QString &Password, bool WithPassword)
 {
     const TLoginResult checked = WithPassword
-        ? CheckUser(UserName, PasswordDigest(Password), LoginCheckSets::UserWithPassword)
+        ? CheckUser(UserName, Password, LoginCheckSets::UserWithPassword)
         : CheckUser(UserName, QString(), LoginCheckSets::UserWithoutPassword);
     if (checked != lrSuccess || m_session || !HasDatabase())
         return false;
@@ -308,9 +361,9 @@ TLoginResult TClient::LoginUserFlatByName(const QString &UserName, const QString
 TLoginResult TClient::BookUserFlat(const QString &UserName, const QString *Password, const QString &FlatId)
 {
     return GuardedBooking([&] {
-        if (ResumeUserFlat(UserName, Password ? *Password : QString(), Password != nullptr))
+        if (ResumeUserFlat(UserName, PasswordOf(Password), Password != nullptr))
             return lrSuccess;
-        const TLoginResult result = CheckUserFlat(UserName, DigestOf(Password),
+        const TLoginResult result = CheckUserFlat(UserName, PasswordOf(Password),
                                                   Password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin, FlatId);
         if (result != lrSuccess)
             return result;

@@ -9,7 +9,6 @@
 #include "TServer.h"
 #include "TSession.h"
 #include "TUserItem.h"
-#include "TextUtils.h"
 #include "TkxDataSet.h"
 
 
@@ -56,7 +55,7 @@ void TClient::HandleMessage(const QByteArray &Payload)
         return;
     case smAccountInfo:
         if (const std::optional<TAccountInfoRec> info = ServerMessages::readAccountInfo(Payload)) {
-            const TLoginResult result = CheckUser(info->UserName, PasswordDigest(info->Password.text()), LoginCheckSets::UserWithPassword);
+            const TLoginResult result = CheckUser(info->UserName, info->Password.text(), LoginCheckSets::UserWithPassword);
             if (result == lrSuccess)
                 SendAccountInfo(info->UserName);
             else
@@ -208,11 +207,16 @@ void TClient::StartPrePaidWithCash(Currency Amount)
     }
 }
 
-void TClient::CreateAccount(TAccountDataRec Data)
+void TClient::CreateAccount(const TAccountDataRec &Data)
 {
     if (!HasDatabase())
         return;
-    Data.Password = PasswordDigest(Data.Password.text());
+    // Every new account has its password hashed, slowly.
+    if (!PasswordAttemptAllowed()) {
+        SendResult(lrAccountCreateFailed, Data.UserName.text());
+        return;
+    }
+    CountPasswordAttempt();
     if (m_dataSet->CreateUserAccount(Data)) {
         // A new account starts with no credit.
         ReportBooking({.Kind = BookingKind::AccountCreation, .AccountName = Data.UserName.text()});

@@ -1,0 +1,124 @@
+// The real quillon-server with a database from before the salted password hash: a stored digest
+// keeps logging in and is replaced by the first login that passes.
+
+#include "DataDirectory.h"
+#include "Database.h"
+#include "PasswordHash.h"
+#include "ServerMessages.h"
+#include "ServerProcess.h"
+#include "StationMessages.h"
+#include "TDBConnection.h"
+#include "TestStation.h"
+#include "TextUtils.h"
+
+#include "QtPrinters.h"
+
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+using enum TStationMessageType;
+using enum TLoginResult;
+
+struct AccountCase
+{
+    const char *name;
+    // Adds the account with the old digest of "pw".
+    const char *insert;
+    // The account's stored password, by its rowid.
+    const char *storedQuery;
+    TSessionType sessionType;
+    QByteArray (*login)(const TLoginRec &login);
+};
+
+class PasswordEndToEnd : public ::testing::TestWithParam<AccountCase>
+{
+protected:
+    void TearDown() override
+    {
+        if (server.running()) {
+            EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
+        }
+    }
+
+    void login(TestStation &station, const QString &password)
+    {
+        TLoginRec login{};
+        login.UserName = QStringLiteral("ann");
+        login.Password = password;
+        station.send(GetParam().login(login));
+    }
+
+    // What the database holds, read beside the running server.
+    QString stored()
+    {
+        SQLite::Database database(directoryOf().databaseFile().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(database, GetParam().storedQuery);
+        query.bind(1, accountRow);
+        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
+    }
+
+    DataDirectory directoryOf() const { return DataDirectory(directory.path()); }
+
+    QTemporaryDir directory;
+    ServerProcess server{directory.path()};
+    std::int64_t accountRow = 0;
+};
+
+TEST_P(PasswordEndToEnd, AnOldDigestLogsInUntilTheFirstLoginReplacesItAndAWrongPasswordDoesNeither)
+{
+    const QString digest = PasswordDigest(u"pw");
+    {
+        const DataDirectory data = directoryOf();
+        ASSERT_TRUE(data.prepare(QStringLiteral("admin"), QLocale::c()).ok());
+        TDBConnection database(data.databaseFile());
+        database.setConnected(true);
+        SQLite::Statement insert(database.database()->connection(), GetParam().insert);
+        insert.bind(1, digest.toStdString());
+        insert.exec();
+        accountRow = database.database()->connection().getLastInsertRowid();
+    }
+    ASSERT_TRUE(server.start()) << server.log().toStdString();
+    TestStation station(NewGuidText());
+    ASSERT_TRUE(station.connectTo(server.port()));
+    station.hello(QStringLiteral("PC-01"));
+    ASSERT_TRUE(station.nextOf(smConfiguration));
+
+    login(station, QStringLiteral("PW"));
+    EXPECT_EQ(station.nextOf(smResult), ServerMessages::result(lrWrongPassword));
+    EXPECT_EQ(stored(), digest);
+
+    login(station, QStringLiteral("pw"));
+    EXPECT_EQ(station.nextOf(smSession), ServerMessages::session(GetParam().sessionType));
+    const QString replaced = stored();
+    EXPECT_TRUE(replaced.startsWith(u"$argon2id$")) << qPrintable(replaced);
+    const PasswordHash::Verdict verdict = PasswordHash::verify(u"pw", replaced);
+    EXPECT_TRUE(verdict.Matches);
+    EXPECT_FALSE(verdict.NeedsRehash);
+
+    // The new form logs in as the old one did, and a wrong password changes nothing.
+    station.send(StationMessages::logoutRequest());
+    ASSERT_EQ(station.nextOf(smSession), ServerMessages::session(TSessionType::stNone));
+    login(station, QStringLiteral("pw "));
+    EXPECT_EQ(station.nextOf(smResult), ServerMessages::result(lrWrongPassword));
+    login(station, QStringLiteral("pw"));
+    EXPECT_EQ(station.nextOf(smSession), ServerMessages::session(GetParam().sessionType));
+    EXPECT_EQ(stored(), replaced);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, PasswordEndToEnd,
+    ::testing::Values(AccountCase{"User", "INSERT INTO UserAccounts (UserName, Password, Active, Credit, SessionPricingID) VALUES ('ann', ?, 1, 50000, 1)",
+                                  "SELECT Password FROM UserAccounts WHERE UserID = ?", TSessionType::stUser, StationMessages::userLogin},
+                      AccountCase{"Employee", "INSERT INTO Employees (UserName, Password, AccessRights) VALUES ('ann', ?, '')",
+                                  "SELECT Password FROM Employees WHERE EmployeeID = ?", TSessionType::stEmployee, StationMessages::employeeLogin}),
+    [](const ::testing::TestParamInfo<AccountCase> &info) { return std::string(info.param.name); });
+
+} // namespace
