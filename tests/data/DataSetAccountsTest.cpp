@@ -1,4 +1,5 @@
 #include "DataSetFixture.h"
+#include "PasswordHash.h"
 #include "TCodeItem.h"
 #include "TEmployeeItem.h"
 #include "TUserItem.h"
@@ -26,7 +27,7 @@ protected:
     {
         TAccountDataRec data;
         data.UserName = userName;
-        data.Password = QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99");
+        data.Password = QStringLiteral("password");
         data.City = QStringLiteral("Köln");
         return data;
     }
@@ -99,7 +100,8 @@ TEST_F(DataSetAccounts, CreateUserAccountRefusesATakenNameInAnyLetterCase)
     EXPECT_TRUE(user.Active());
     EXPECT_EQ(user.PricingId(), 1);
     EXPECT_EQ(user.City(), QStringLiteral("Köln"));
-    EXPECT_EQ(user.Password(), QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99"));
+    // The password as the station sent it is kept as its salted hash.
+    EXPECT_TRUE(PasswordHash::verify(u"password", user.Password()).Matches) << qPrintable(user.Password());
     EXPECT_EQ(user.CreatedDate(), clock.now());
     EXPECT_EQ(user.FirstLogin(), 0); // null until the first login
 }
