@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SpendCase
 {
     const char *name;
-    // One slow hash that proves no password, answered; the attempt's number is i.
+    // One slow hash that starts no session, answered; the attempt's number is i.
     std::function<void(TestStation &station, int i)> spend;
 };
 
@@ -105,12 +105,14 @@ class PasswordAttemptsSpent : public ServerFixture, public ::testing::WithParamI
 
 TEST_P(PasswordAttemptsSpent, RefuseThePasswordsAndNewAccountsOfTheStationUntilThePauseIsOver)
 {
-    const int userId = addUser(QStringLiteral("ann"), money(5));
+    addUser(QStringLiteral("ann"), money(5));
     auto station = admit();
     for (int i = 0; i < PasswordAttempts::Limit; ++i)
         GetParam().spend(*station, i);
+    const auto storedPassword = [&] { return QString::fromStdString(db().execAndGet("SELECT Password FROM UserAccounts WHERE UserName = 'ann'").getString()); };
+    const QString before = storedPassword();
 
-    // Now even the right password is refused, unseen: the stored digest is not replaced.
+    // Now even the right password is refused, unseen: a stored digest is not replaced.
     const auto refused = [&] {
         station->loginUser(QStringLiteral("ann"), password());
         EXPECT_EQ(station->next(), ServerMessages::result(lrWrongPassword));
@@ -120,7 +122,7 @@ TEST_P(PasswordAttemptsSpent, RefuseThePasswordsAndNewAccountsOfTheStationUntilT
         station->send(StationMessages::accountCreate(account));
         EXPECT_EQ(station->next(), ServerMessages::result(lrAccountCreateFailed));
         EXPECT_EQ(value("SELECT COUNT(*) FROM UserAccounts WHERE UserName = 'late'"), 0);
-        EXPECT_EQ(value("SELECT Password = ? FROM UserAccounts WHERE UserID = ?", PasswordDigest(password()).toStdString(), userId), 1);
+        EXPECT_EQ(storedPassword(), before);
     };
     refused();
     clock.advanceMilliseconds(PasswordAttempts::Pause.count() - 1);
@@ -147,6 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TestStation &station, int i) {
                                     station.loginUser(QStringLiteral("ann"), QStringLiteral("guess %1").arg(i));
                                     ASSERT_EQ(station.next(), ServerMessages::result(lrWrongPassword));
+                                }},
+                      // The right password, but no login: asked again at once, it would be hashed again.
+                      SpendCase{"AccountInformation",
+                                [](TestStation &station, int) {
+                                    TAccountInfoRec info{};
+                                    info.UserName = QStringLiteral("ann");
+                                    info.Password = ServerFixture::password();
+                                    station.send(StationMessages::accountInfo(info));
+                                    ASSERT_EQ(station.next(), AccountInfo(QStringLiteral("ann"), ServerFixture::money(5)));
                                 }},
                       SpendCase{"NewAccounts",
                                 [](TestStation &station, int i) {

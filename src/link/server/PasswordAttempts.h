@@ -4,11 +4,14 @@
 
 #include <chrono>
 
-// The slow password hashes a station makes the server compute without proving a password: its
-// failed password checks and the accounts it creates. Each takes the event loop's thread for tens of
-// milliseconds while every station waits for its tick, so after Limit of them, each within Pause of
-// the one before, further ones are refused without hashing until Pause has passed since the last.
-// A customer mistypes a password a few times at most; a station guessing gets five tries a minute.
+// The slow password hashes a station makes the server compute that start no session: its password
+// checks that fail, or that succeed without a login (account information, an account that cannot
+// pay), and the accounts it creates. Each takes the event loop's thread for milliseconds while
+// every station waits for its tick, and the station could ask again at once; so after Limit of
+// them, each within Pause of the one before, further ones are refused without hashing until Pause
+// has passed since the last. A customer mistypes a password a few times at most; a station
+// guessing gets five tries a minute. A login that starts a session is not counted: the next one
+// is refused (a session runs) before any hashing until the station logs out.
 class PasswordAttempts final
 {
 public:

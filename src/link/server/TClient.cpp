@@ -345,11 +345,16 @@ void TClient::ProcessMessage(const QByteArray &Payload)
 {
     const SessionCall call(*this);
     const StationStep step(*this, &Payload);
+    const bool hadSession = m_session != nullptr;
     try {
         HandleMessage(Payload);
     } catch (const std::exception &error) {
         qWarning("a message of station %d failed: %s", m_item.Id(), error.what());
     }
+    // A password hashed for anything but a login that started a session proved nothing the
+    // station could not ask again at once, wrong or right.
+    if (m_verifiedPassword && (hadSession || !m_session))
+        CountPasswordAttempt();
     // No password outlives the message that brought it.
     m_verifiedPassword.reset();
 }

@@ -193,8 +193,8 @@ public:
 
     // The account checks: the first refusal in the check's order whose code is in Checks, else 0.
     // The password is verified only when Checks holds 2. One stored in an older form is replaced
-    // when every check passed; after PasswordAttempts::Limit wrong ones the station's password
-    // checks fail without looking for a while.
+    // when every check passed; after PasswordAttempts::Limit checks that started no session the
+    // station's password checks fail without looking for a while.
     TLoginResult CheckUser(const QString &UserName, const QString &Password, LoginChecks Checks);
     TLoginResult CheckCode(const QString &Code, LoginChecks Checks) override;
     TLoginResult CheckEmployee(const QString &UserName, const QString &Password);
@@ -311,7 +311,8 @@ private:
                               const QString *FlatId);
     // Verifies the password against the stored one. One login checks its account several times:
     // the verdict is kept for the rest of the station's message, so that its password is hashed
-    // once. Refused without hashing while PasswordAttempts refuses.
+    // once, and a message that hashed one and started no session counts as a PasswordAttempts.
+    // Refused without hashing while PasswordAttempts refuses.
     PasswordHash::Verdict VerifyPassword(const QString &Password, const QString &Stored);
     // Stores the password, just verified against a form that wants replacing, as PasswordHash
     // makes it now. A failure leaves the old form, which still verifies.

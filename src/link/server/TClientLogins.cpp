@@ -207,8 +207,6 @@ PasswordHash::Verdict TClient::VerifyPassword(const QString &Password, const QSt
     if (!PasswordAttemptAllowed())
         return {};
     const PasswordHash::Verdict verdict = PasswordHash::verify(Password, Stored);
-    if (!verdict.Matches)
-        CountPasswordAttempt();
     m_verifiedPassword = {Stored, Password, verdict};
     return verdict;
 }
@@ -232,7 +230,8 @@ bool TClient::PasswordAttemptAllowed() const
 void TClient::CountPasswordAttempt()
 {
     if (m_passwordAttempts.count(Moment::fromDateTime(Now())))
-        qWarning("station %d: %d wrong passwords or new accounts in a row; its password checks and new accounts are refused for %lld s",
+        qWarning("station %d: %d password checks without a login or new accounts in a row; its password checks and new accounts are "
+                 "refused for %lld s",
                  m_item.Id(), PasswordAttempts::Limit, qint64(std::chrono::duration_cast<std::chrono::seconds>(PasswordAttempts::Pause).count()));
 }
 
