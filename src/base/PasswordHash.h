@@ -11,7 +11,7 @@
 // ask to be replaced.
 //
 // The cost is what one verification on the event loop's thread may take while every station waits
-// for its tick: 19 MiB and two passes take about 20 ms on one core (docs/LIMITS.md).
+// for its tick: 19 MiB and two passes take about 11 ms on an idle core (docs/LIMITS.md).
 namespace PasswordHash {
 
 // Argon2id's memory in bytes and its passes over it.
