@@ -1,5 +1,5 @@
 // The real quillon-server with a database from before the salted password hash: a stored digest
-// keeps logging in and is replaced by the first login that passes.
+// keeps logging in and is replaced by the first login that starts a session.
 
 #include "DataDirectory.h"
 #include "Database.h"

@@ -1,5 +1,5 @@
 // Passwords at login: a digest stored before the salted hash is replaced by the first login that
-// passes, and a station that keeps guessing is refused without the server hashing for it.
+// starts a session, and a station that keeps guessing is refused without the server hashing for it.
 
 #include "PasswordAttempts.h"
 #include "PasswordHash.h"
@@ -28,7 +28,7 @@ class LegacyDigest : public ServerFixture, public ::testing::WithParamInterface<
 {
 };
 
-TEST_P(LegacyDigest, IsReplacedByTheFirstLoginThatPassesEveryCheck)
+TEST_P(LegacyDigest, IsReplacedByTheFirstLoginThatStartsASession)
 {
     addUser(QStringLiteral("ann"), money(5));
     sql("INSERT INTO Employees (UserName, Password, AccessRights) VALUES ('clerk', ?, '')", PasswordDigest(password()).toStdString());
@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_EQ(station.nextOf(smSession), ServerMessages::session(TSessionType::stUser));
                     },
                     UserPassword, true},
+        // The right password shows the account, but logs nobody in: a request that only reads.
         UpgradeCase{"AccountInfo",
                     [](ServerFixture &, TestStation &station) {
                         TAccountInfoRec info{};
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                         station.send(StationMessages::accountInfo(info));
                         ASSERT_EQ(station.next(), AccountInfo(QStringLiteral("ann"), ServerFixture::money(5)));
                     },
-                    UserPassword, true},
+                    UserPassword, false},
         UpgradeCase{"FlatRateLogin",
                     [](ServerFixture &fixture, TestStation &station) {
                         TUserFlatLoginRec booking{};

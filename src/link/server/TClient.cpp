@@ -518,6 +518,7 @@ void TClient::StartSessionObject(std::unique_ptr<TSession> Session)
     if (!HasStationRow())
         return;
     const SessionCall call(*this);
+    RehashVerifiedPassword();
     m_session = std::move(Session);
     TSession &started = *m_session;
     if (!started.Start(*this, m_server, m_dataSet)) {

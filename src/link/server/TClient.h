@@ -192,9 +192,9 @@ public:
     bool ResumeCodeFlat(const QString &Code);
 
     // The account checks: the first refusal in the check's order whose code is in Checks, else 0.
-    // The password is verified only when Checks holds 2. One stored in an older form is replaced
-    // when every check passed; after PasswordAttempts::Limit checks that started no session the
-    // station's password checks fail without looking for a while.
+    // The password is verified only when Checks holds 2; one stored in an older form is replaced
+    // when the login's session starts. After PasswordAttempts::Limit checks that started no session
+    // the station's password checks fail without looking for a while.
     TLoginResult CheckUser(const QString &UserName, const QString &Password, LoginChecks Checks);
     TLoginResult CheckCode(const QString &Code, LoginChecks Checks) override;
     TLoginResult CheckEmployee(const QString &UserName, const QString &Password);
@@ -309,14 +309,15 @@ private:
     // the first minute of the account's tariff, or the flat rate's price when FlatId names one.
     TLoginResult CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Password, LoginChecks Checks,
                               const QString *FlatId);
-    // Verifies the password against the stored one. One login checks its account several times:
-    // the verdict is kept for the rest of the station's message, so that its password is hashed
-    // once, and a message that hashed one and started no session counts as a PasswordAttempts.
-    // Refused without hashing while PasswordAttempts refuses.
-    PasswordHash::Verdict VerifyPassword(const QString &Password, const QString &Stored);
-    // Stores the password, just verified against a form that wants replacing, as PasswordHash
-    // makes it now. A failure leaves the old form, which still verifies.
-    void RehashPassword(const QString &Password, const std::function<void(const QString &)> &Store);
+    // Whether the password is the stored one; Store writes a new form into the account's row. One
+    // login checks its account several times: the verdict is kept for the rest of the station's
+    // message, so that its password is hashed once, and a message that hashed one and started no
+    // session counts as a PasswordAttempts. Refused without hashing while PasswordAttempts refuses.
+    bool VerifyPassword(const QString &Password, const QString &Stored, const std::function<void(const QString &)> &Store);
+    // A session starts on the password just verified: one stored in a form that wants replacing is
+    // stored as PasswordHash makes it now, in the login's step and before the session reads its
+    // account. A failure leaves the old form, which still verifies.
+    void RehashVerifiedPassword();
     // Whether the station may have a password hashed that proves nothing (PasswordAttempts), and
     // counting one.
     bool PasswordAttemptAllowed() const;
@@ -387,6 +388,7 @@ private:
         QString Stored;
         QString Password;
         PasswordHash::Verdict Verdict;
+        std::function<void(const QString &)> Store;
     };
     std::optional<VerifiedPassword> m_verifiedPassword;
     // Kept across reconnections: a station cannot start afresh by connecting again.

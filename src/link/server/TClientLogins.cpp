@@ -107,14 +107,6 @@ TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, 
     }
     const AccountFacts account = LoadAccountFacts(*m_dataSet, Kind, GivenName);
     const auto refuses = [Checks](TLoginResult code, bool applies) { return applies && Checks.contains(code); };
-    // Only a login that passes every check replaces a password stored in an older form: one that
-    // is refused (an account in use among them) leaves the row to whoever holds it.
-    bool rehash = false;
-    const auto succeeds = [&] {
-        if (rehash)
-            RehashPassword(Password, [&](const QString &stored) { m_dataSet->UpdateUserPassword(account.Id, stored); });
-        return lrSuccess;
-    };
 
     if (refuses(lrStationHasSession, m_session != nullptr))
         return lrStationHasSession;
@@ -124,12 +116,9 @@ TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, 
         if (refuses(lrUnknownUser, nameDiffers))
             return lrUnknownUser;
         // Hashing is slow: only when the password counts.
-        if (Checks.contains(lrWrongPassword)) {
-            const PasswordHash::Verdict password = VerifyPassword(Password, account.Password);
-            if (!password.Matches)
-                return lrWrongPassword;
-            rehash = password.NeedsRehash;
-        }
+        const auto store = [this, id = account.Id](const QString &stored) { m_dataSet->UpdateUserPassword(id, stored); };
+        if (Checks.contains(lrWrongPassword) && !VerifyPassword(Password, account.Password, store))
+            return lrWrongPassword;
         if (refuses(lrNotActive, !account.Active))
             return lrNotActive;
         if (refuses(lrExpired, account.State.Expired))
@@ -151,15 +140,15 @@ TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, 
     const Currency usable = account.Credit - account.CreditLimit;
     if (flatPrice) {
         if (account.NoLimitCredit)
-            return succeeds();
-        return refuses(lrCreditBelowMinPrice, *flatPrice > usable) ? lrCreditBelowMinPrice : succeeds();
+            return lrSuccess;
+        return refuses(lrCreditBelowMinPrice, *flatPrice > usable) ? lrCreditBelowMinPrice : lrSuccess;
     }
     TSessionPricing tariff(&m_clock);
     m_dataSet->LoadSessionPricing(account.PricingId, tariff);
     if (tariff.IsFree() || account.NoLimitCredit)
-        return succeeds();
+        return lrSuccess;
     const Currency firstMinute = tariff.CalcFirstMinuteCost(Now()).Total;
-    return refuses(lrCreditBelowMinPrice, usable < firstMinute) ? lrCreditBelowMinPrice : succeeds();
+    return refuses(lrCreditBelowMinPrice, usable < firstMinute) ? lrCreditBelowMinPrice : lrSuccess;
 }
 
 TLoginResult TClient::CheckUser(const QString &UserName, const QString &Password, LoginChecks Checks)
@@ -192,31 +181,30 @@ TLoginResult TClient::CheckEmployee(const QString &UserName, const QString &Pass
     m_dataSet->LoadEmployeeByName(UserName.trimmed(), employee);
     if (employee.UserName().trimmed() != UserName.trimmed())
         return lrUnknownUser;
-    const PasswordHash::Verdict password = VerifyPassword(Password, employee.Password());
-    if (!password.Matches)
-        return lrWrongPassword;
-    if (password.NeedsRehash)
-        RehashPassword(Password, [&](const QString &stored) { m_dataSet->UpdateEmployeePassword(employee.ID(), stored); });
-    return lrSuccess;
+    const auto store = [this, id = employee.ID()](const QString &stored) { m_dataSet->UpdateEmployeePassword(id, stored); };
+    return VerifyPassword(Password, employee.Password(), store) ? lrSuccess : lrWrongPassword;
 }
 
-PasswordHash::Verdict TClient::VerifyPassword(const QString &Password, const QString &Stored)
+bool TClient::VerifyPassword(const QString &Password, const QString &Stored, const std::function<void(const QString &)> &Store)
 {
     if (m_verifiedPassword && m_verifiedPassword->Stored == Stored && m_verifiedPassword->Password == Password)
-        return m_verifiedPassword->Verdict;
+        return m_verifiedPassword->Verdict.Matches;
     if (!PasswordAttemptAllowed())
-        return {};
+        return false;
     const PasswordHash::Verdict verdict = PasswordHash::verify(Password, Stored);
-    m_verifiedPassword = {Stored, Password, verdict};
-    return verdict;
+    m_verifiedPassword = {Stored, Password, verdict, Store};
+    return verdict.Matches;
 }
 
-void TClient::RehashPassword(const QString &Password, const std::function<void(const QString &)> &Store)
+void TClient::RehashVerifiedPassword()
 {
+    if (!m_verifiedPassword || !m_verifiedPassword->Verdict.NeedsRehash)
+        return;
     try {
-        const QString stored = PasswordHash::hash(Password);
-        Store(stored);
-        m_verifiedPassword = {stored, Password, {true, false}};
+        const QString stored = PasswordHash::hash(m_verifiedPassword->Password);
+        m_verifiedPassword->Store(stored);
+        m_verifiedPassword->Stored = stored;
+        m_verifiedPassword->Verdict.NeedsRehash = false;
     } catch (const std::exception &error) {
         qWarning("station %d: a password could not be stored anew: %s", m_item.Id(), error.what());
     }
