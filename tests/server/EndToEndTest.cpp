@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "FrameAssembler.h"
 #include "ServerMessages.h"
-#include "ServerProcess.h"
+#include "ServerEndToEnd.h"
 #include "StationMessages.h"
 #include "TDBConnection.h"
 #include "TestStation.h"
@@ -13,7 +13,6 @@
 #include "QtPrinters.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <SQLiteCpp/Database.h>
@@ -34,29 +33,9 @@ Currency money(double amount)
     return Currency::fromDouble(amount);
 }
 
-class EndToEnd : public ::testing::Test
+class EndToEnd : public ServerEndToEnd
 {
 protected:
-    void TearDown() override
-    {
-        // Every run ends as an operator ends it: cleanly, with exit code 0.
-        if (server.running()) {
-            EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
-        }
-    }
-
-    void startServer() { ASSERT_TRUE(server.start()) << server.log().toStdString(); }
-
-    // A station that connects and is admitted; the messages of its admission are taken.
-    std::unique_ptr<TestStation> admit(const QString &name, const QString &guid = NewGuidText())
-    {
-        auto station = std::make_unique<TestStation>(guid);
-        EXPECT_TRUE(station->connectTo(server.port()));
-        station->hello(name);
-        EXPECT_EQ(station->nextOf(smConfiguration).has_value(), true);
-        return station;
-    }
-
     // Creates the user account "ann" at a station and pays cash into it.
     void createAccount(TestStation &station, Currency cash)
     {
@@ -80,8 +59,6 @@ protected:
         ASSERT_EQ(station.next(), CreditBooked(TPayType::ptMachineCash, cash));
     }
 
-    QTemporaryDir directory;
-    ServerProcess server{directory.path()};
 };
 
 TEST_F(EndToEnd, ANewStationIsAdmittedAndThenTicksEverySecond)

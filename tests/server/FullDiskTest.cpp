@@ -4,7 +4,7 @@
 // itself; after a restart every credit is the one its receipts explain.
 
 #include "ServerMessages.h"
-#include "ServerProcess.h"
+#include "ServerEndToEnd.h"
 #include "SqlFunctions.h"
 #include "StationMessages.h"
 #include "TestStation.h"
@@ -13,7 +13,6 @@
 #include "QtPrinters.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -31,25 +30,9 @@ Currency money(double amount)
     return Currency::fromDouble(amount);
 }
 
-class FullDisk : public ::testing::Test
+class FullDisk : public ServerEndToEnd
 {
 protected:
-    void TearDown() override
-    {
-        if (server.running()) {
-            EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
-        }
-    }
-
-    std::unique_ptr<TestStation> admit(const QString &name, const QString &guid = NewGuidText())
-    {
-        auto station = std::make_unique<TestStation>(guid);
-        EXPECT_TRUE(station->connectTo(server.port()));
-        station->hello(name);
-        EXPECT_TRUE(station->nextOf(smConfiguration));
-        return station;
-    }
-
     static QByteArray cashFor(const QString &user, Currency amount)
     {
         TAccountCashRec cash{};
@@ -66,8 +49,6 @@ protected:
         return info ? StationMessages::readSessionInfo(*info)->StartCredit.get() : Currency::fromRaw(-1);
     }
 
-    QTemporaryDir directory;
-    ServerProcess server{directory.path()};
 };
 
 // The database of the stopped server: credits against the receipts that explain them.

@@ -5,7 +5,7 @@
 #include "Database.h"
 #include "PasswordHash.h"
 #include "ServerMessages.h"
-#include "ServerProcess.h"
+#include "ServerEndToEnd.h"
 #include "StationMessages.h"
 #include "TDBConnection.h"
 #include "TestStation.h"
@@ -13,7 +13,6 @@
 
 #include "QtPrinters.h"
 
-#include <QTemporaryDir>
 
 #include <SQLiteCpp/Database.h>
 
@@ -38,16 +37,9 @@ struct AccountCase
     QByteArray (*login)(const TLoginRec &login);
 };
 
-class PasswordEndToEnd : public ::testing::TestWithParam<AccountCase>
+class PasswordEndToEnd : public ServerEndToEnd, public ::testing::WithParamInterface<AccountCase>
 {
 protected:
-    void TearDown() override
-    {
-        if (server.running()) {
-            EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
-        }
-    }
-
     void login(TestStation &station, const QString &password)
     {
         TLoginRec login{};
@@ -67,8 +59,6 @@ protected:
 
     DataDirectory directoryOf() const { return DataDirectory(directory.path()); }
 
-    QTemporaryDir directory;
-    ServerProcess server{directory.path()};
     std::int64_t accountRow = 0;
 };
 

@@ -3,7 +3,7 @@
 
 #include "DataDirectory.h"
 #include "ServerMessages.h"
-#include "ServerProcess.h"
+#include "ServerEndToEnd.h"
 #include "SqlFunctions.h"
 #include "StationMessages.h"
 #include "TestStation.h"
@@ -11,7 +11,6 @@
 
 #include "QtPrinters.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
@@ -41,28 +40,9 @@ std::optional<QByteArray> FirstOf(TestStation &station, std::initializer_list<QB
     return std::nullopt;
 }
 
-class SessionRestartEndToEnd : public ::testing::Test
+class SessionRestartEndToEnd : public ServerEndToEnd
 {
 protected:
-    void TearDown() override
-    {
-        if (server.running()) {
-            EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
-        }
-    }
-
-    void startServer() { ASSERT_TRUE(server.start()) << server.log().toStdString(); }
-
-    // A station that connects and is admitted; the messages of its admission are taken.
-    std::unique_ptr<TestStation> admit(const QString &name, const QString &guid = NewGuidText())
-    {
-        auto station = std::make_unique<TestStation>(guid);
-        EXPECT_TRUE(station->connectTo(server.port()));
-        station->hello(name);
-        EXPECT_TRUE(station->nextOf(smConfiguration).has_value());
-        return station;
-    }
-
     // The database as the operator reaches it beside the running server.
     SQLite::Database &db()
     {
@@ -93,8 +73,6 @@ protected:
         return info.value_or(TSessionInfoRec{});
     }
 
-    QTemporaryDir directory;
-    ServerProcess server{directory.path()};
 
 private:
     std::unique_ptr<SQLite::Database> m_database;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ServerProcess.h"
+#include "StationMessageType.h"
+#include "TestStation.h"
+#include "TextUtils.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The real quillon-server on a fresh data directory of its own, and the stations a test admits to
+// it. Every run ends as an operator ends it: cleanly, with exit code 0.
+class ServerEndToEnd : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (server.running()) {
+            EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
+        }
+    }
+
+    void startServer() { ASSERT_TRUE(server.start()) << server.log().toStdString(); }
+
+    // A station that connects and is admitted; the messages of its admission are taken.
+    std::unique_ptr<TestStation> admit(const QString &name, const QString &guid = NewGuidText())
+    {
+        auto station = std::make_unique<TestStation>(guid);
+        EXPECT_TRUE(station->connectTo(server.port()));
+        station->hello(name);
+        EXPECT_TRUE(station->nextOf(TStationMessageType::smConfiguration).has_value());
+        return station;
+    }
+
+    QTemporaryDir directory;
+    ServerProcess server{directory.path()};
+};
