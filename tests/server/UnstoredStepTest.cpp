@@ -134,7 +134,15 @@ TEST_P(UnstoredStep, LeavesMemoryAsStoredAnswersAFailureAndIsStoredOnceTheDataba
     const qint64 sessionRowsBefore = value("SELECT COUNT(*) FROM Sessions");
 
     setWritable(false);
+    // Whoever watches the server hears of no session the step started or ended, nor of one that
+    // its undoing rebuilt: for them the step never happened.
+    int sessionEvents = 0;
+    const QMetaObject::Connection started = QObject::connect(&server, &TServer::newSession, [&] { ++sessionEvents; });
+    const QMetaObject::Connection ended = QObject::connect(&server, &TServer::sessoionEnd, [&] { ++sessionEvents; });
     const QList<QByteArray> refused = answersTo(*station, step.request());
+    QObject::disconnect(started);
+    QObject::disconnect(ended);
+    EXPECT_EQ(sessionEvents, 0);
     EXPECT_EQ(refused, step.refusal ? QList<QByteArray>{ServerMessages::result(*step.refusal)} : QList<QByteArray>{});
     EXPECT_EQ(receipts(), receiptsBefore);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Sessions"), sessionRowsBefore);

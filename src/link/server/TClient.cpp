@@ -189,7 +189,7 @@ QString TClient::ReportedName() const
 void TClient::Send(const QByteArray &Payload)
 {
     // A station that leaves too much unread is dropped by its connection (ConnectionLimits).
-    if (!m_connection || m_muted)
+    if (!m_connection || m_reverting)
         return;
     // Held answers meet the connection's state once, when they are sent.
     if (m_answersHeld || m_heldForTick)
@@ -320,7 +320,7 @@ void TClient::RevertStep(const StepStart &Start, Currency Amount, const QByteArr
     TruncateSales(m_accountSales, Start.accountSales);
     m_ticketSale = Start.ticketSale;
     {
-        const ScopedValue muted(m_muted, true);
+        const ScopedValue reverting(m_reverting, true);
         // Reading the session back may write rows again that hold its values already: all or none.
         const WriteBatch batch(m_dataSet);
         try {
@@ -509,7 +509,7 @@ void TClient::ReloadStoredSession()
     m_session->setDataSet(m_dataSet);
     m_session->Reload(stored);
     emit newSession(this, m_session.get());
-    if (m_server)
+    if (m_server && !m_reverting)
         m_server->DoNewSession(*this);
 }
 
@@ -529,7 +529,7 @@ void TClient::StartSessionObject(std::unique_ptr<TSession> Session)
         return;
     }
     emit newSession(this, &started);
-    if (m_server)
+    if (m_server && !m_reverting)
         m_server->DoNewSession(*this);
 }
 
@@ -548,7 +548,7 @@ void TClient::EndSessionObject()
     session->setClient(nullptr);
     Retire(std::move(ended));
     emit endSession(this, session);
-    if (m_server)
+    if (m_server && !m_reverting)
         m_server->DoSessionEnd(*this,
                                {session->Item().SessionType(), session->AccountName(), session->ElapsedSeconds(), session->BillableCost()});
 }

@@ -380,8 +380,9 @@ private:
     bool m_answersHeld = false;
     bool m_heldForTick = false;
     QByteArray m_heldFrames;
-    // While a step is reverted nothing reaches the station: it still holds what it was told.
-    bool m_muted = false;
+    // While a step is reverted nothing reaches the station, which still holds what it was told,
+    // nor the server's session events: the step that was not stored never happened for either.
+    bool m_reverting = false;
     // The password verified last within the station's message (VerifyPassword).
     struct VerifiedPassword
     {

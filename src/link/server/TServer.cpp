@@ -603,27 +603,30 @@ void TServer::DoInputRefused(SessionStation &Station, const QString &What)
         emit inputRefused(client, What);
 }
 
+void TServer::WhenStepStored(TClient &Client, std::function<void(TClient *)> Tell)
+{
+    // Joins the step in progress.
+    WriteBatch step(m_dataSet);
+    step.whenStored([client = QPointer<TClient>(&Client), Tell = std::move(Tell)](bool stored) {
+        if (stored && client)
+            Tell(client);
+    });
+}
+
 void TServer::DoBooking(SessionStation &Station, const Booking &Booked)
 {
-    TClient *client = ClientOf(Station);
-    if (!client)
-        return;
-    // Joins the step that booked it: money is told of only once the database holds it.
-    WriteBatch step(m_dataSet);
-    step.whenStored([this, client = QPointer<TClient>(client), Booked](bool stored) {
-        if (stored && client)
-            emit newBooking(client, Booked);
-    });
+    if (TClient *client = ClientOf(Station))
+        WhenStepStored(*client, [this, Booked](TClient *booker) { emit newBooking(booker, Booked); });
 }
 
 void TServer::DoNewSession(TClient &Client)
 {
-    emit newSession(&Client);
+    WhenStepStored(Client, [this](TClient *client) { emit newSession(client); });
 }
 
 void TServer::DoSessionEnd(TClient &Client, const SessionSummary &Summary)
 {
-    emit sessoionEnd(&Client, Summary);
+    WhenStepStored(Client, [this, Summary](TClient *client) { emit sessoionEnd(client, Summary); });
 }
 
 void TServer::DoClientConnect(TClient &Client)

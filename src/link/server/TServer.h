@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 class Clock;
 class ServerAnnouncement;
@@ -167,7 +168,8 @@ public:
     void DoOrderChange() override;
     void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) override;
     void DoInputRefused(SessionStation &Station, const QString &What) override;
-    // newBooking once the step in progress is stored; nothing when its commit fails.
+    // Each raises its signal once the step in progress is stored, nothing when its commit fails:
+    // no one is told of money or a session that the database does not hold.
     void DoBooking(SessionStation &Station, const Booking &Booked) override;
     void DoNewSession(TClient &Client);
     void DoSessionEnd(TClient &Client, const SessionSummary &Summary);
@@ -181,7 +183,8 @@ signals:
     // Not raised for a station registered by its first connection: newClient tells of it.
     void clientConnect(TClient *client);
     void clientDisconnect(TClient *client);
-    // The session is the station's Session(); Restored() tells a session rebuilt from its row.
+    // The session is the station's Session() (none when it ended in the step that started it);
+    // Restored() tells a session rebuilt from its row.
     void newSession(TClient *client);
     void sessoionEnd(TClient *client, const SessionSummary &summary);
     void logOutBillableSession(TClient *client);
@@ -214,6 +217,8 @@ signals:
     void acceptPaused(const QString &reason);
 
 private:
+    // Runs Tell with the station once the step in progress is stored (at once outside a step).
+    void WhenStepStored(TClient &Client, std::function<void(TClient *)> Tell);
     class TickSuspension;
 
     void ConnectionClosed(TkxConnectionItem *Connection);
