@@ -459,9 +459,14 @@ TEST_F(Crash, EveryConfirmedBookingAndRunningSessionSurvivesKillsAtRandomMoments
         // confirmed.
         QTimer diskFullTimer;
         diskFullTimer.setSingleShot(true);
-        QObject::connect(&diskFullTimer, &QTimer::timeout, [&] { EXPECT_TRUE(server.fillDisk()); });
+        // Timers may fire a little early or late: a kill that came first leaves no disk to fill.
+        QObject::connect(&diskFullTimer, &QTimer::timeout, [&] {
+            if (!killed) {
+                EXPECT_TRUE(server.fillDisk());
+            }
+        });
         if (kill % 2 == 1)
-            diskFullTimer.start(random.bounded(runMs));
+            diskFullTimer.start(random.bounded(runMs * 3 / 4));
         // Every station has one request out at a time; all of them are out together.
         while (server.running()) {
             for (const auto &station : stations)
