@@ -10,6 +10,12 @@ QString Quoted(const QString &text)
     return u'"' + text.simplified() + u'"';
 }
 
+// An amount as the console writes it; a format whose symbol is empty leaves a blank beside it.
+QString Money(Currency amount, const TServerSettingRec &settings)
+{
+    return settings.CurrencyText(amount).trimmed();
+}
+
 QString SessionKindName(TSessionType kind)
 {
     switch (kind) {
@@ -67,7 +73,7 @@ QString Station(int id, const QString &name)
 
 QString Booked(const Booking &booked, const TServerSettingRec &settings)
 {
-    const QString amount = settings.CurrencyText(booked.Amount);
+    const QString amount = Money(booked.Amount, settings);
     const QString paid = PaidText(booked.PayType);
     switch (booked.Kind) {
     case BookingKind::CashTopUp:
@@ -102,7 +108,7 @@ QString SessionStarted(TSessionType kind, const QString &accountName, bool resto
 QString SessionEnded(const SessionSummary &summary, const TServerSettingRec &settings)
 {
     return QStringLiteral("%1 ended after %2, cost %3")
-        .arg(SessionName(summary.SessionType, summary.AccountName), Duration(summary.Seconds), settings.CurrencyText(summary.Cost));
+        .arg(SessionName(summary.SessionType, summary.AccountName), Duration(summary.Seconds), Money(summary.Cost, settings));
 }
 
 QString Duration(qint64 seconds)

@@ -54,6 +54,11 @@ TEST(ServerLogLines, EveryBookingNamesItsAmountAndAccount)
     // Without a currency format, amounts are written with two decimals.
     EXPECT_EQ(Booked({.Kind = PrepaidStart, .Amount = money(2), .PayType = ptMachineCash}, TServerSettingRec()),
               QStringLiteral("prepaid session bought for 2.00 paid in cash at the station"));
+    // A format with the symbol after a blank but no symbol: no blank beside the amount either.
+    TServerSettingRec noSymbol;
+    noSymbol.CurrencyFormat = QStringLiteral("0.00 ");
+    EXPECT_EQ(Booked({.Kind = PrepaidStart, .Amount = money(2), .PayType = ptMachineCash}, noSymbol),
+              QStringLiteral("prepaid session bought for 2.00 paid in cash at the station"));
 }
 
 TEST(ServerLogLines, RefusalsSessionsAndDurations)
