@@ -137,15 +137,17 @@ int main(int argc, char *argv[])
         qCritical("%s", qUtf8Printable(creation.error));
         return 1;
     }
+    FileDataDirectoryLock lock(dataDirectory.path());
+    if (const QString refusal = lock.acquire(); !refusal.isEmpty()) {
+        // Whatever this start made may hold the other process's files already: it stays.
+        qCritical("%s", qUtf8Printable(refusal));
+        return 1;
+    }
+    // Declared after the lock, so that the folders go while this process still holds it.
     auto removeMadeFolders = qScopeGuard([&creation] {
         if (!creation.outermost.isEmpty())
             QDir(creation.outermost).removeRecursively();
     });
-    FileDataDirectoryLock lock(dataDirectory.path());
-    if (const QString refusal = lock.acquire(); !refusal.isEmpty()) {
-        qCritical("%s", qUtf8Printable(refusal));
-        return 1;
-    }
     const DataDirectory::Result prepared = dataDirectory.prepare(qEnvironmentVariable("QUILLON_ADMIN_PASSWORD"), QLocale::system());
     if (!prepared.ok()) {
         qCritical("%s", qUtf8Printable(prepared.error));

@@ -8,6 +8,7 @@
 #include "Sql.h"
 #include "TKorvaneDocument.h"
 #include "TextUtils.h"
+#include "Windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,13 @@ DataDirectory::Result DataDirectory::prepare(const QString &administratorPasswor
         result.error = QStringLiteral("%1 holds no database yet, and a new one needs the administrator's password "
                                       "(set QUILLON_ADMIN_PASSWORD for the first start)")
                            .arg(m_path);
+        return result;
+    }
+    // Passwords are hashed over their Windows-1252 bytes, in which a character the code page lacks
+    // becomes "?": "пароль" would be kept as "??????", which anybody could type.
+    if (fresh && !Windows1252::canEncode(administratorPassword)) {
+        result.error = QStringLiteral("the administrator's password may use only the letters, digits and signs of Western European "
+                                      "keyboards (Windows-1252); choose another for QUILLON_ADMIN_PASSWORD");
         return result;
     }
     for (const QString &folder : {m_path, profileFolder(), backupFolder(), audioFolder()}) {

@@ -23,6 +23,7 @@ public:
     void Send(const QByteArray &) override {}
     void SendResult(TLoginResult, const QString &) override {}
     TLoginResult CheckCode(const QString &, LoginChecks) override { return TLoginResult::lrSuccess; }
+    bool TakePasswordHash() override { return true; }
     TAccountSales &AccountSales() override { return m_accountSales; }
     void EndSession(TSession &) override {}
 

@@ -113,6 +113,18 @@ TEST_F(SessionAccount, TheCustomerReadsAndChangesThePersonalData)
         EXPECT_EQ(rows("SELECT UserName, City FROM UserAccounts WHERE UserID = ?", user), QStringList{change.kept + u" Köln"_s});
         EXPECT_TRUE(PasswordHash::verify(u"secret", rows("SELECT Password FROM UserAccounts WHERE UserID = ?", user).value(0)).Matches);
     }
+
+    // A station that has had too many passwords hashed changes nothing, and is told nothing.
+    station.passwordHashesLeft = 0;
+    TAccountDataRec form = *shown;
+    form.City = u"Bonn"_s;
+    form.Password = u"other"_s;
+    form.PasswordChanged = true;
+    station.sent.clear();
+    session->HandleMessage(StationMessages::accountDataSave(form));
+    EXPECT_TRUE(station.sent.isEmpty());
+    EXPECT_EQ(rows("SELECT City FROM UserAccounts WHERE UserID = ?", user), QStringList{u"Köln"_s});
+    EXPECT_TRUE(PasswordHash::verify(u"secret", rows("SELECT Password FROM UserAccounts WHERE UserID = ?", user).value(0)).Matches);
 }
 
 TEST_F(SessionAccount, AnEditFromTheUserWindowNeverOverwritesTheSessionsCredit)

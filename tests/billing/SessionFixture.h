@@ -45,6 +45,7 @@ public:
         lastChecks = Checks;
         return codeCheck;
     }
+    bool TakePasswordHash() override { return passwordHashesLeft-- > 0; }
     TAccountSales &AccountSales() override { return accountSales; }
     void EndSession(TSession &Session) override { ended.append(&Session); }
 
@@ -73,6 +74,8 @@ public:
     QStringList checkedCodes;
     std::optional<LoginChecks> lastChecks;
     QList<TSession *> ended;
+    // The slow password hashes the station may still have made.
+    int passwordHashesLeft = 1000;
     TAccountSales accountSales;
 };
 

@@ -236,6 +236,15 @@ TEST_F(StationInputRules, AnOrderLineOrdersSomethingAtAStoredOrPositivePrice)
         EXPECT_EQ(refusal.isEmpty(), booked.has_value()) << c.name;
         EXPECT_TRUE(refusal.contains(QString::fromLatin1(c.why))) << c.name << ": " << refusal.toStdString();
     }
+    // With fewer decimals than the stored price, an order costs what a sale of the same costs: the
+    // operator's price, never one cut per piece.
+    const std::optional<TOrderList> tenColas = rules(0).Order({orderLine(ColaId, 10, money(1))});
+    ASSERT_TRUE(tenColas);
+    EXPECT_EQ(tenColas->at(0).Price.get(), ColaPrice);
+    const std::optional<TSaleRec> tenColasSold = rules(0).Sale(sale(wtProduct, ptMachineCash, ColaPrice.multipliedBy(10), 10, ColaId), {});
+    ASSERT_TRUE(tenColasSold);
+    EXPECT_EQ(tenColasSold->Amount.get(), ColaPrice.multipliedBy(10));
+
     const std::optional<TOrderList> cola = rules().Order({orderLine(ColaId, 1, money(9))});
     ASSERT_TRUE(cola);
     EXPECT_EQ(cola->at(0).PercentVAT.get(), Currency::fromUnits(19)) << "the product's VAT, not the station's";

@@ -39,6 +39,15 @@ TEST_F(DataDirectoryTest, AFreshDirectoryNeedsTheAdministratorsPassword)
     EXPECT_FALSE(directory.hasDatabase());
 }
 
+TEST_F(DataDirectoryTest, AnAdministratorsPasswordStationsCannotTypeIsRefused)
+{
+    // Kept as "??????" it would let anybody in who types six question marks.
+    const DataDirectory::Result result = directory.prepare(QStringLiteral("пароль"), QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.error.contains(QStringLiteral("QUILLON_ADMIN_PASSWORD"))) << qPrintable(result.error);
+    EXPECT_FALSE(directory.hasDatabase());
+}
+
 TEST_F(DataDirectoryTest, AFreshDirectoryGetsTheDefaultRowsFoldersLanguagesAndSounds)
 {
     const DataDirectory::Result result = directory.prepare(Password, QLocale(QLocale::German, QLocale::Germany));

@@ -110,7 +110,7 @@ const UnstoredCase Cases[] = {
          return StationMessages::userLogin(login);
      },
      lrNoDatabase, smSessionStatus},
-    {"cash paid into a prepaid session", StartPrepaid, [] { return StationMessages::cashCredit(Currency::fromDouble(1)); }, std::nullopt,
+    {"cash paid into a prepaid session", StartPrepaid, [] { return StationMessages::cashCredit(Currency::fromDouble(1)); }, lrNoDatabase,
      smCreditBooked},
     {"an open item sold into a prepaid session", StartPrepaid, [] { return StationMessages::sale(Sale(TPayType::ptDebit)); }, std::nullopt,
      smSessionStatus},

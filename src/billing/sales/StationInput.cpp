@@ -148,8 +148,9 @@ std::optional<TSaleRec> StationInput::Sale(const TSaleRec &Sale, const OfferedPa
             return Refuse(what, QStringLiteral("the product's price is %1").arg(MoneyText(price)));
         booked.WareName = product->ProdName.text();
         booked.PercentVAT = product->PercentVAT.get();
+    } else {
+        booked.Amount = Cut(Sale.Amount);
     }
-    booked.Amount = Cut(Sale.Amount);
     booked.PayAmount = booked.Amount;
 
     TPayTypes payable{TPayType::ptMachineCash};
@@ -177,8 +178,9 @@ std::optional<TOrderList> StationInput::Order(const TOrderList &Lines) const
             line.ProdName = product->ProdName.text();
             line.Price = product->Price.get();
             line.PercentVAT = product->PercentVAT.get();
+        } else {
+            line.Price = Cut(line.Price);
         }
-        line.Price = Cut(line.Price);
         // Saturates rather than overflows, and a saturated total does not fit.
         if (!line.Price.get().multipliedBy(qint32(line.Quantity)).fitsOneTransaction())
             return Refuse(what, QStringLiteral("the line's total is beyond any transaction"));

@@ -31,9 +31,10 @@ class TkxDataSet;
 //   is booked at the product's name, price and VAT, whatever the station sent; a line of an
 //   unknown product keeps the station's name, price and VAT for the operator to judge. One refused
 //   line refuses the order.
-// - No amount or line total goes beyond one transaction's range, and every amount is cut to the
-//   currency's decimals towards zero: what is booked is what the receipt shows, and never more
-//   than the station named.
+// - No amount or line total goes beyond one transaction's range, and every amount a station names
+//   is cut to the currency's decimals towards zero: what is booked is what the receipt shows, and
+//   never more than the station named. A stored product's price is the operator's and is booked
+//   as stored, as the cash desk books it, so that an order never costs less than the same sale.
 class StationInput final
 {
 public:

@@ -33,6 +33,10 @@ public:
     // passes, else the first refusal that applies.
     virtual TLoginResult CheckCode(const QString &Code, LoginChecks Checks) = 0;
 
+    // Leave for one slow password hash that logs nobody in (a new password, a new account), counted
+    // against what the station may have hashed; false, counting nothing, while that is used up.
+    virtual bool TakePasswordHash() = 0;
+
     // The station's bookings on user accounts and codes (credit transfers).
     virtual TAccountSales &AccountSales() = 0;
 

@@ -57,6 +57,8 @@ void TAccountSession<Account>::HandleMessage(QByteArrayView Payload)
 template<typename Account>
 void TAccountSession<Account>::SaveState()
 {
+    if (ClockHeld())
+        return;
     TPrePaidSession::SaveState();
     m_account->setCredit(Item().LastCredit());
     SaveAccount();

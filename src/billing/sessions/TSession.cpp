@@ -83,7 +83,9 @@ void TSession::InsertRow()
 
 void TSession::SaveState()
 {
-    if (!m_dataSet || m_ended)
+    // Read back from its row, the session writes nothing: a write in the middle of the reading
+    // would pair stored values with ones that never were.
+    if (!m_dataSet || m_ended || m_clockHeld)
         return;
     if (m_isNew)
         InsertRow();

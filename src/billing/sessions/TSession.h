@@ -211,7 +211,7 @@ protected:
 
     const Clock &clock() const { return m_clock; }
     TDateTime Now() const { return m_clock.now(); }
-    // Refresh does nothing: the session is being reloaded.
+    // Refresh and SaveState do nothing: the session is being read back from its row.
     bool ClockHeld() const { return m_clockHeld; }
     bool InFinalBill() const { return m_currentBillType == TBillType::bltEnd; }
     void Send(const QByteArray &Payload);

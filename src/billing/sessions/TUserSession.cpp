@@ -2,6 +2,7 @@
 
 #include "PasswordHash.h"
 #include "ServerMessages.h"
+#include "SessionStation.h"
 #include "TkxDataSet.h"
 
 TUserSession::TUserSession(const Clock &clock) : TAccountSession(clock, TSessionType::stUser) {}
@@ -99,6 +100,10 @@ void TUserSession::SendAccountData()
 
 void TUserSession::SaveAccountData(const TAccountDataRec &Data)
 {
+    // A new password is hashed slowly, on the thread every station's tick waits for: a station that
+    // has had too many hashed gets nothing saved and no confirmation.
+    if (Data.PasswordChanged && Client() && !Client()->TakePasswordHash())
+        return;
     TUserItem &account = UserItem();
     // The name is how the account logs in: a blank one, or one that another account already has,
     // would lock one of them out, so the account keeps its name then.

@@ -45,6 +45,7 @@ bool FailureIsAnswered(const QByteArray &Request)
     case TStationMessageType::smAccountCreate:
     case TStationMessageType::smAccountCashCredit:
     case TStationMessageType::smCreditTransfer:
+    case TStationMessageType::smCashCredit:
     case TStationMessageType::smCodeCredit:
     case TStationMessageType::smFlatLogin:
         return true;

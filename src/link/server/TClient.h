@@ -211,6 +211,7 @@ public:
     int PrePricingId() const override { return m_item.PrePricingId(); }
     TAccountSales &AccountSales() override { return m_accountSales; }
     void EndSession(TSession &Session) override;
+    bool TakePasswordHash() override;
 
 signals:
     void newSession(TClient *client, TSession *session);

@@ -215,6 +215,14 @@ bool TClient::PasswordAttemptAllowed() const
     return m_passwordAttempts.allows(Moment::fromDateTime(Now()));
 }
 
+bool TClient::TakePasswordHash()
+{
+    if (!PasswordAttemptAllowed())
+        return false;
+    CountPasswordAttempt();
+    return true;
+}
+
 void TClient::CountPasswordAttempt()
 {
     if (m_passwordAttempts.count(Moment::fromDateTime(Now())))

@@ -212,11 +212,10 @@ void TClient::CreateAccount(const TAccountDataRec &Data)
     if (!HasDatabase())
         return;
     // Every new account has its password hashed, slowly.
-    if (!PasswordAttemptAllowed()) {
+    if (!TakePasswordHash()) {
         SendResult(lrAccountCreateFailed, Data.UserName.text());
         return;
     }
-    CountPasswordAttempt();
     if (m_dataSet->CreateUserAccount(Data)) {
         // A new account starts with no credit.
         ReportBooking({.Kind = BookingKind::AccountCreation, .AccountName = Data.UserName.text()});

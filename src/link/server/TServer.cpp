@@ -570,16 +570,22 @@ void TServer::DoNewServerMessage(SessionStation &Station, const TMessageRec &Mes
 
 void TServer::DoNewOrder(SessionStation &Station)
 {
-    if (TClient *client = ClientOf(Station))
-        emit newOrder(client);
-    PlayWarning(m_settings.OrderWarningFile);
+    if (TClient *client = ClientOf(Station)) {
+        WhenStepStored(*client, [this](TClient *orderer) {
+            emit newOrder(orderer);
+            PlayWarning(m_settings.OrderWarningFile);
+        });
+    }
 }
 
 void TServer::DoLogOutBillableSession(SessionStation &Station)
 {
-    if (TClient *client = ClientOf(Station))
-        emit logOutBillableSession(client);
-    PlayWarning(m_settings.EndOfBillableSessionWarningFile);
+    if (TClient *client = ClientOf(Station)) {
+        WhenStepStored(*client, [this](TClient *loggedOut) {
+            emit logOutBillableSession(loggedOut);
+            PlayWarning(m_settings.EndOfBillableSessionWarningFile);
+        });
+    }
 }
 
 void TServer::DoOrderChange()

@@ -163,6 +163,7 @@ public:
     // Name and GUID of every connected station, in list order.
     void FillClientList(QList<TClientRec> &List) const override;
     void DoNewServerMessage(SessionStation &Station, const TMessageRec &Message) override;
+    // Told, with their sounds, once the step in progress is stored.
     void DoNewOrder(SessionStation &Station) override;
     void DoLogOutBillableSession(SessionStation &Station) override;
     void DoOrderChange() override;
