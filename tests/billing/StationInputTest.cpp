@@ -2,6 +2,7 @@
 // them or refused with the reason told.
 
 #include "StationInput.h"
+#include "TSales.h"
 
 #include "QtPrinters.h"
 
@@ -58,13 +59,8 @@ protected:
 
 TSaleRec sale(TWareType ware, TPayType pay, Currency amount, int quantity = 1, int wareId = -1)
 {
-    TSaleRec sale{};
-    sale.WareName = u"Bonus"_s;
-    sale.WareType = ware;
+    TSaleRec sale = SaleRecord(ware, wareId, u"Bonus"_s, quantity, Currency(), amount);
     sale.PayType = pay;
-    sale.WareID = wareId;
-    sale.Quantity = quantity;
-    sale.Amount = amount;
     sale.PayAmount = amount;
     return sale;
 }

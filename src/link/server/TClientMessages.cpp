@@ -11,7 +11,6 @@
 #include "TUserItem.h"
 #include "TkxDataSet.h"
 
-
 using enum TLoginResult;
 using enum TStationMessageType;
 
