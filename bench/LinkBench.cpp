@@ -1,9 +1,9 @@
 // Reassembly and record coding costs. Run: build/bench/link_bench
 // Reassembly must stay linear: a chunk of 100,000 frames should cost about ten times one of 10,000.
 
-#include "FrameAssembler.h"
-#include "ServerMessages.h"
-#include "StationMessages.h"
+#include "link/FrameAssembler.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // stations with running sessions, measures for a while, measures the floor (what writing the same
 // bytes to as many loopback sockets costs without any server logic), and prints one JSON line.
 
-#include "OpenFileLimit.h"
-#include "Percentile.h"
-#include "StationSwarm.h"
+#include "base/Percentile.h"
+#include "platform/OpenFileLimit.h"
+#include "station/StationSwarm.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // days should cost little more than ten. CalcMinutesForAmount should stay within a few hundred
 // microseconds for any amount, up to the largest Currency.
 
-#include "Clock.h"
-#include "TSessionPricing.h"
+#include "base/Clock.h"
+#include "tariff/TSessionPricing.h"
 
 #include <QDate>
 

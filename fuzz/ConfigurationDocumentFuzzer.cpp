@@ -2,9 +2,9 @@
 // text, scrambled). Whatever the bytes, reading never fails hard; a document that was read writes
 // out a text that reads back to the same configuration.
 
+#include "base/Windows1252.h"
 #include "FuzzSupport.h"
-#include "TKorvaneDocument.h"
-#include "Windows1252.h"
+#include "profiles/TKorvaneDocument.h"
 
 #include <QDir>
 #include <QFile>

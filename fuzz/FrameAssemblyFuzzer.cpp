@@ -2,8 +2,8 @@
 // payload the assembler delivers must be exactly what a plain reference cutter finds in the same
 // chunks, in the same order, and the buffer never holds more than one frame's worth.
 
-#include "FrameAssembler.h"
 #include "FuzzSupport.h"
+#include "link/FrameAssembler.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,10 +1,10 @@
 // The language file reader: an INI file parsed from arbitrary bytes, written out and parsed again,
 // and the texts the console looks up in it when it is the current language.
 
+#include "base/MessageMonitorList.h"
 #include "FuzzSupport.h"
-#include "IniFile.h"
-#include "Languages.h"
-#include "MessageMonitorList.h"
+#include "texts/IniFile.h"
+#include "texts/Languages.h"
 
 #include <QDir>
 #include <QFile>

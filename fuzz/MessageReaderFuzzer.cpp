@@ -5,9 +5,9 @@
 // only such a record.
 
 #include "FuzzSupport.h"
-#include "MessageCodec.h"
-#include "ServerMessages.h"
-#include "StationMessages.h"
+#include "link/MessageCodec.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,13 +4,13 @@
 //
 //     build-fuzz/fuzz/quillon_fuzz_seeds <source directory>
 
-#include "FrameAssembler.h"
+#include "base/Windows1252.h"
 #include "FuzzSupport.h"
-#include "MessageRecords.h"
-#include "ServerMessages.h"
-#include "StationMessages.h"
-#include "TKorvaneDocument.h"
-#include "Windows1252.h"
+#include "link/FrameAssembler.h"
+#include "link/MessageRecords.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
+#include "profiles/TKorvaneDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>

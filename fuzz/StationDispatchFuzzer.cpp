@@ -8,13 +8,13 @@
 // the station's end, so answers are built and sent as in real use. The server is started afresh
 // now and then, so that the accounts, receipts and sessions the inputs create do not pile up.
 
+#include "billing/sessions/TSession.h"
 #include "FuzzSupport.h"
-#include "InProcessServer.h"
-#include "MessageRecords.h"
-#include "StationConnection.h"
-#include "StationMessages.h"
-#include "TClient.h"
-#include "TSession.h"
+#include "link/MessageRecords.h"
+#include "link/StationMessages.h"
+#include "server/InProcessServer.h"
+#include "server/TClient.h"
+#include "station/StationConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>

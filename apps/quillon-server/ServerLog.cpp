@@ -1,13 +1,13 @@
 #include "ServerLog.h"
 
-#include "DataModuleTexts.h"
-#include "Languages.h"
-#include "MessageRecords.h"
+#include "billing/sessions/TSession.h"
+#include "link/MessageRecords.h"
+#include "link/TkxConnectionItem.h"
+#include "server/TClient.h"
+#include "server/TServer.h"
 #include "ServerLogLines.h"
-#include "TClient.h"
-#include "TServer.h"
-#include "TSession.h"
-#include "TkxConnectionItem.h"
+#include "texts/DataModuleTexts.h"
+#include "texts/Languages.h"
 
 #include <QtDebug>
 

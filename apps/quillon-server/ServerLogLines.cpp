@@ -1,6 +1,6 @@
 #include "ServerLogLines.h"
 
-#include "LoginResultMeaning.h"
+#include "link/LoginResultMeaning.h"
 
 namespace {
 

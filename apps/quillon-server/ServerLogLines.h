@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Booking.h"
-#include "DataRecords.h"
-#include "Enums.h"
-#include "TServer.h"
+#include "base/Enums.h"
+#include "billing/sessions/Booking.h"
+#include "data/DataRecords.h"
+#include "server/TServer.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "ServerStats.h"
 
-#include "Percentile.h"
-#include "TClient.h"
-#include "TServer.h"
+#include "base/Percentile.h"
+#include "server/TClient.h"
+#include "server/TServer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

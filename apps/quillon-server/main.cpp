@@ -1,21 +1,21 @@
 // The headless server: the station server without windows. It serves the stations on the data of
 // one data directory, logged in as employee 1 as the console's autostart login does.
 
-#include "Clock.h"
-#include "DataDirectory.h"
-#include "DataLocation.h"
-#include "FileDataDirectoryLock.h"
-#include "Languages.h"
-#include "MessageMonitorList.h"
-#include "Database.h"
-#include "NullSoundPlayer.h"
-#include "OpenFileLimit.h"
+#include "base/Clock.h"
+#include "base/MessageMonitorList.h"
+#include "data/Database.h"
+#include "data/DataDirectory.h"
+#include "data/TDBConnection.h"
+#include "data/TkxServerDataSet.h"
+#include "platform/DataLocation.h"
+#include "platform/FileDataDirectoryLock.h"
+#include "platform/NullSoundPlayer.h"
+#include "platform/OpenFileLimit.h"
+#include "platform/TerminationSignals.h"
+#include "server/TServer.h"
 #include "ServerLog.h"
 #include "ServerStats.h"
-#include "TDBConnection.h"
-#include "TServer.h"
-#include "TerminationSignals.h"
-#include "TkxServerDataSet.h"
+#include "texts/Languages.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

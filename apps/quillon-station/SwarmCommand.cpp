@@ -1,10 +1,10 @@
 #include "SwarmCommand.h"
 
-#include "OpenFileLimit.h"
-#include "StationSettings.h"
-#include "StationSimulator.h"
-#include "StationSwarm.h"
-#include "TerminationSignals.h"
+#include "platform/OpenFileLimit.h"
+#include "platform/TerminationSignals.h"
+#include "station/StationSettings.h"
+#include "station/StationSimulator.h"
+#include "station/StationSwarm.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,15 +2,15 @@
 // given on the command line, in a script on standard input, or typed at a terminal, and prints
 // what it hears.
 
-#include "Clock.h"
-#include "InputLines.h"
-#include "StationCommands.h"
-#include "StationIdentity.h"
-#include "StationMessageType.h"
-#include "StationSimulator.h"
+#include "base/Clock.h"
+#include "base/TextUtils.h"
+#include "link/StationMessageType.h"
+#include "platform/TerminationSignals.h"
+#include "station/InputLines.h"
+#include "station/StationCommands.h"
+#include "station/StationIdentity.h"
+#include "station/StationSimulator.h"
 #include "SwarmCommand.h"
-#include "TerminationSignals.h"
-#include "TextUtils.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Currency.h"
+#include "base/Currency.h"
 
 #include <QList>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Enums.h"
+#include "base/Enums.h"
 
 #include <QtGlobal>
 

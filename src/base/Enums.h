@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EnumSet.h"
+#include "base/EnumSet.h"
 
 #include <QtGlobal>
 

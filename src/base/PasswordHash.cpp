@@ -1,7 +1,7 @@
-#include "PasswordHash.h"
+#include "base/PasswordHash.h"
 
-#include "TextUtils.h"
-#include "Windows1252.h"
+#include "base/TextUtils.h"
+#include "base/Windows1252.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "TextScrambler.h"
+#include "base/TextScrambler.h"
 
 namespace {
 

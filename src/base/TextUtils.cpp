@@ -1,6 +1,6 @@
-#include "TextUtils.h"
+#include "base/TextUtils.h"
 
-#include "Windows1252.h"
+#include "base/Windows1252.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "WeekDaysText.h"
+#include "base/WeekDaysText.h"
 
 TWeekDays WeekDaysFromText(QStringView days)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 // The columns that user accounts and prepaid codes share: their expiry rules and login times.
 // TUserItem and TCodeItem name these properties alike, so one template serves both.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Currency.h"
-#include "DateTime.h"
-#include "Enums.h"
-#include "MessageRecords.h"
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "base/Enums.h"
+#include "link/MessageRecords.h"
 
 #include <QList>
 #include <QLocale>

@@ -1,10 +1,10 @@
 // TkxDataSet: whether an account is in use and whether it has expired.
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "AccountTable.h"
-#include "Clock.h"
-#include "Sql.h"
+#include "base/Clock.h"
+#include "data/AccountTable.h"
+#include "data/Sql.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // TkxDataSet: the prepaid codes (tables CodeAccounts and CodeGrps).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "AccountColumns.h"
-#include "Clock.h"
-#include "Sql.h"
-#include "TCodeItem.h"
-#include "TextUtils.h"
+#include "base/Clock.h"
+#include "base/TextUtils.h"
+#include "data/AccountColumns.h"
+#include "data/Sql.h"
+#include "data/TCodeItem.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // TkxDataSet: the configuration documents of stations and tariffs (tables ProfileGrps,
 // SessionPricing and Clients, files in the profile folder).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
-#include "TKorvaneDocument.h"
+#include "data/Sql.h"
+#include "profiles/TKorvaneDocument.h"
 
 #include <QDir>
 

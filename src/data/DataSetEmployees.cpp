@@ -1,9 +1,9 @@
 // TkxDataSet: the employees who log in at the console (table Employees).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
-#include "TEmployeeItem.h"
+#include "data/Sql.h"
+#include "data/TEmployeeItem.h"
 
 void TkxDataSet::LoadEmployee(int EmployeeID, TEmployeeItem &Item)
 {

@@ -1,10 +1,10 @@
 // TkxDataSet: flat rates (table FlatRates) and the flat rates booked on accounts.
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "AccountTable.h"
-#include "Clock.h"
-#include "Sql.h"
+#include "base/Clock.h"
+#include "data/AccountTable.h"
+#include "data/Sql.h"
 
 #include <algorithm>
 #include <limits>

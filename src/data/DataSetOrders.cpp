@@ -1,8 +1,8 @@
 // TkxDataSet: product orders sent by stations (table Orders).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
 {

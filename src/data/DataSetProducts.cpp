@@ -1,8 +1,8 @@
 // TkxDataSet: products, their groups and taxes, and the stock.
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
 // TkxDataSet: receipts with their transactions, debit sales, and the statements read from them.
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
-#include "TextUtils.h"
+#include "base/TextUtils.h"
+#include "data/Sql.h"
 
 #include <QtDebug>
 

@@ -1,9 +1,9 @@
 // TkxDataSet: running sessions (table Sessions) and finished ones (table SessionHistory).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
-#include "TSessionItem.h"
+#include "data/Sql.h"
+#include "data/TSessionItem.h"
 
 namespace {
 

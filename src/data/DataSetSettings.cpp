@@ -1,8 +1,8 @@
 // TkxDataSet: the server's settings (table Setting).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // TkxDataSet: the stations (table Clients).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Sql.h"
-#include "TextUtils.h"
+#include "base/TextUtils.h"
+#include "data/Sql.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // TkxDataSet: the user accounts (table UserAccounts).
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "AccountColumns.h"
-#include "Clock.h"
-#include "PasswordHash.h"
-#include "Sql.h"
-#include "TUserItem.h"
+#include "base/Clock.h"
+#include "base/PasswordHash.h"
+#include "data/AccountColumns.h"
+#include "data/Sql.h"
+#include "data/TUserItem.h"
 
 namespace {
 

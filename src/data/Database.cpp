@@ -1,9 +1,9 @@
-#include "Database.h"
+#include "data/Database.h"
 
-#include "Schema.h"
-#include "SqlFunctions.h"
-#include "WalCheckpointer.h"
-#include "WrittenRows.h"
+#include "data/Schema.h"
+#include "data/SqlFunctions.h"
+#include "data/WalCheckpointer.h"
+#include "data/WrittenRows.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "DatabaseCheck.h"
+#include "data/DatabaseCheck.h"
 
-#include "Schema.h"
-#include "SqlFunctions.h"
+#include "data/Schema.h"
+#include "data/SqlFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "DocumentFileCache.h"
+#include "data/DocumentFileCache.h"
 
-#include "TKorvaneDocument.h"
+#include "profiles/TKorvaneDocument.h"
 
 #include <QFile>
 

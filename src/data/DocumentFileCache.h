@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TKorvane.h"
+#include "profiles/TKorvane.h"
 
 #include <QHash>
 #include <QString>

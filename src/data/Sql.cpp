@@ -1,6 +1,6 @@
-#include "Sql.h"
+#include "data/Sql.h"
 
-#include "WrittenRows.h"
+#include "data/WrittenRows.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Currency.h"
-#include "DateTime.h"
-#include "EnumSet.h"
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "base/EnumSet.h"
 
 #include <QString>
 

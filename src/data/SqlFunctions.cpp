@@ -1,6 +1,6 @@
-#include "SqlFunctions.h"
+#include "data/SqlFunctions.h"
 
-#include "DateTime.h"
+#include "base/DateTime.h"
 
 #include <QDateTime>
 #include <QString>

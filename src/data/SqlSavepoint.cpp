@@ -1,4 +1,4 @@
-#include "SqlSavepoint.h"
+#include "data/SqlSavepoint.h"
 
 #include <SQLiteCpp/Database.h>
 

@@ -1,4 +1,4 @@
-#include "TClientItem.h"
+#include "data/TClientItem.h"
 
 void TClientItem::Assign(const TClientItem &source)
 {

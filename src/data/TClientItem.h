@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Enums.h"
-#include "ItemProperty.h"
-#include "OwnedCollection.h"
+#include "base/Enums.h"
+#include "base/OwnedCollection.h"
+#include "data/ItemProperty.h"
 
 #include <QString>
 

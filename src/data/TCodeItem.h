@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Currency.h"
-#include "DateTime.h"
-#include "ItemProperty.h"
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "data/ItemProperty.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "TDBConnection.h"
+#include "data/TDBConnection.h"
 
-#include "Database.h"
+#include "data/Database.h"
 
 TDBConnection::TDBConnection(const QString &filePath, QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "TEmployeeItem.h"
+#include "data/TEmployeeItem.h"
 
 void TEmployeeItem::Assign(const TEmployeeItem &source)
 {

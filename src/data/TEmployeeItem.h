@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTime.h"
-#include "ItemProperty.h"
+#include "base/DateTime.h"
+#include "data/ItemProperty.h"
 
 #include <QString>
 

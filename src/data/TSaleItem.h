@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Currency.h"
-#include "Enums.h"
-#include "ItemProperty.h"
-#include "OwnedCollection.h"
+#include "base/Currency.h"
+#include "base/Enums.h"
+#include "base/OwnedCollection.h"
+#include "data/ItemProperty.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TSessionItem.h"
+#include "data/TSessionItem.h"
 
 void TSessionItem::setLogedOut(bool value)
 {

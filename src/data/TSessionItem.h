@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Currency.h"
-#include "DateTime.h"
-#include "Enums.h"
-#include "ItemProperty.h"
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "base/Enums.h"
+#include "data/ItemProperty.h"
 
 // The persistent state of a running session: its row of Sessions.
 class TSessionItem final : public TNotifyingItem<TSessionItem>

@@ -1,8 +1,8 @@
-#include "TdmModule.h"
+#include "data/TdmModule.h"
 
-#include "Database.h"
-#include "Sql.h"
-#include "TDBConnection.h"
+#include "data/Database.h"
+#include "data/Sql.h"
+#include "data/TDBConnection.h"
 
 #include <QDir>
 #include <QFileInfo>

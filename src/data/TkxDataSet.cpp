@@ -1,9 +1,9 @@
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
-#include "Database.h"
-#include "SqlSavepoint.h"
-#include "TDBConnection.h"
-#include "WrittenRows.h"
+#include "data/Database.h"
+#include "data/SqlSavepoint.h"
+#include "data/TDBConnection.h"
+#include "data/WrittenRows.h"
 
 #include <QtDebug>
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Currency.h"
-#include "DataRecords.h"
-#include "DateTime.h"
-#include "DocumentFileCache.h"
-#include "Enums.h"
-#include "RowStamp.h"
-#include "Sql.h"
-#include "TClientItem.h"
-#include "TDBConnection.h"
-#include "TKorvaneDocument.h"
-#include "TSaleItem.h"
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "base/Enums.h"
+#include "data/DataRecords.h"
+#include "data/DocumentFileCache.h"
+#include "data/RowStamp.h"
+#include "data/Sql.h"
+#include "data/TClientItem.h"
+#include "data/TDBConnection.h"
+#include "data/TSaleItem.h"
+#include "profiles/TKorvaneDocument.h"
 
 #include <QObject>
 #include <QPointer>

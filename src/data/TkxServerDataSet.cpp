@@ -1,6 +1,6 @@
-#include "TkxServerDataSet.h"
+#include "data/TkxServerDataSet.h"
 
-#include "Sql.h"
+#include "data/Sql.h"
 
 void TkxServerDataSet::CompleteConfiguration(TKorvane &Configuration)
 {

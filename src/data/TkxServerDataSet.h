@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
 // The data set of the running server: the configuration a station receives also carries the
 // server's VAT and currency display from the Setting row.

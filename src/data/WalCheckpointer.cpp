@@ -1,4 +1,4 @@
-#include "WalCheckpointer.h"
+#include "data/WalCheckpointer.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "WriteBatch.h"
+#include "data/WriteBatch.h"
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
 #include <utility>
 

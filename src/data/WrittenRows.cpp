@@ -1,6 +1,6 @@
-#include "WrittenRows.h"
+#include "data/WrittenRows.h"
 
-#include "DateTime.h"
+#include "base/DateTime.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameAssembler.h"
+#include "link/FrameAssembler.h"
 
 #include <QtGlobal>
 

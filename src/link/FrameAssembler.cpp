@@ -1,4 +1,4 @@
-#include "FrameAssembler.h"
+#include "link/FrameAssembler.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "LoginResultMeaning.h"
+#include "link/LoginResultMeaning.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "MessageDescription.h"
+#include "link/MessageDescription.h"
 
-#include "LoginResultMeaning.h"
-#include "MessageCodec.h"
-#include "ServerMessages.h"
-#include "StationMessages.h"
-#include "Windows1252.h"
+#include "base/Windows1252.h"
+#include "link/LoginResultMeaning.h"
+#include "link/MessageCodec.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 
 #include <QDateTime>
 #include <QLocale>

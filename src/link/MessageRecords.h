@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Enums.h"
-#include "WireTypes.h"
+#include "base/Enums.h"
+#include "link/WireTypes.h"
 
 #include <cstddef>
 #include <type_traits>

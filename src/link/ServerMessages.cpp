@@ -1,7 +1,7 @@
-#include "ServerMessages.h"
+#include "link/ServerMessages.h"
 
-#include "MessageCodec.h"
-#include "TextScrambler.h"
+#include "base/TextScrambler.h"
+#include "link/MessageCodec.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "StationMessageType.h"
+#include "link/StationMessageType.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "StationMessages.h"
+#include "link/StationMessages.h"
 
-#include "MessageCodec.h"
-#include "TextScrambler.h"
+#include "base/TextScrambler.h"
+#include "link/MessageCodec.h"
 
 using enum TStationMessageType;
 

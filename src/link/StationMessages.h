@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MessageRecords.h"
-#include "StationMessageType.h"
+#include "link/MessageRecords.h"
+#include "link/StationMessageType.h"
 
 #include <QByteArray>
 #include <QList>

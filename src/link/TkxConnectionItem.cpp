@@ -1,4 +1,4 @@
-#include "TkxConnectionItem.h"
+#include "link/TkxConnectionItem.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionLimits.h"
-#include "FrameAssembler.h"
+#include "link/ConnectionLimits.h"
+#include "link/FrameAssembler.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

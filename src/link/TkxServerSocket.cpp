@@ -1,6 +1,6 @@
-#include "TkxServerSocket.h"
+#include "link/TkxServerSocket.h"
 
-#include "TkxConnectionItem.h"
+#include "link/TkxConnectionItem.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionLimits.h"
+#include "link/ConnectionLimits.h"
 
 #include <QHostAddress>
 #include <QList>

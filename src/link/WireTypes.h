@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Currency.h"
-#include "DateTime.h"
-#include "EnumSet.h"
-#include "Windows1252.h"
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "base/EnumSet.h"
+#include "base/Windows1252.h"
 
 #include <QString>
 #include <QtEndian>

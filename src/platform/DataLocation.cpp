@@ -1,4 +1,4 @@
-#include "DataLocation.h"
+#include "platform/DataLocation.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "FileDataDirectoryLock.h"
+#include "platform/FileDataDirectoryLock.h"
 
 #include <QByteArray>
 #include <QDir>

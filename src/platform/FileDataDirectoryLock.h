@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataDirectoryLock.h"
+#include "platform/DataDirectoryLock.h"
 
 // The lock as a file in the data directory, locked with flock(): the kernel releases it when its
 // holder ends, by a crash or SIGKILL too, so no stale lock outlives its process. The holder writes

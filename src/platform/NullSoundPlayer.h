@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoundPlayer.h"
+#include "platform/SoundPlayer.h"
 
 // The sound player of a server without speakers or operator: every sound is skipped.
 class NullSoundPlayer final : public SoundPlayer

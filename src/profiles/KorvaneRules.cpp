@@ -1,6 +1,6 @@
-#include "KorvaneRules.h"
+#include "profiles/KorvaneRules.h"
 
-#include "RuleTableMacros.h"
+#include "profiles/RuleTableMacros.h"
 
 using namespace XmlRules;
 

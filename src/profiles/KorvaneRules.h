@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TKorvane.h"
-#include "XmlRules.h"
+#include "profiles/TKorvane.h"
+#include "profiles/XmlRules.h"
 
 // The element tables of the station configuration document.
 namespace KorvaneRules {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTime.h"
-#include "EnumSet.h"
+#include "base/DateTime.h"
+#include "base/EnumSet.h"
 
 #include <QtGlobal>
 

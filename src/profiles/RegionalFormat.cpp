@@ -1,4 +1,4 @@
-#include "RegionalFormat.h"
+#include "profiles/RegionalFormat.h"
 
 #include <QLocale>
 #include <QTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Currency.h"
-#include "ProfileTypes.h"
+#include "base/Currency.h"
+#include "profiles/ProfileTypes.h"
 
 #include <QString>
 

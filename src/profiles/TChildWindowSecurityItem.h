@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
 
 #include <QString>
 

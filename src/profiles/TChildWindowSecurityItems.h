@@ -1,9 +1,9 @@
 #pragma once
 
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
-#include "ProfileTypes.h"
-#include "TChildWindowSecurityItem.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/ProfileTypes.h"
+#include "profiles/TChildWindowSecurityItem.h"
 
 // The child windows of a window rule and whether all of them or one must be found.
 class TChildWindowSecurityItems final : public TOwnedCollection<TChildWindowSecurityItem>

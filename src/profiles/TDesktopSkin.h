@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProfileProperty.h"
-#include "ProfileTypes.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/ProfileTypes.h"
 
 #include <QString>
 

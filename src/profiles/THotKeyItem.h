@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
-#include "ProfileTypes.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/ProfileTypes.h"
 
 // One keyboard shortcut the station blocks.
 class THotKeyItem final : public TCollectionItem<THotKeyItem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProfileProperty.h"
-#include "THotKeyItem.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/THotKeyItem.h"
 
 // The key combinations the station blocks.
 class TKeyBlocking final

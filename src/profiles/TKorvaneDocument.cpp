@@ -1,9 +1,9 @@
-#include "TKorvaneDocument.h"
+#include "profiles/TKorvaneDocument.h"
 
-#include "KorvaneRules.h"
-#include "TextScrambler.h"
-#include "Windows1252.h"
-#include "XmlElement.h"
+#include "base/TextScrambler.h"
+#include "base/Windows1252.h"
+#include "profiles/KorvaneRules.h"
+#include "profiles/XmlElement.h"
 
 #include <QDir>
 #include <QFile>

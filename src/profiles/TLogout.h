@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Enums.h"
-#include "ProfileProperty.h"
+#include "base/Enums.h"
+#include "profiles/ProfileProperty.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileProperty.h"
+#include "profiles/ProfileProperty.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Currency.h"
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
+#include "base/Currency.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
 
 #include <QString>
 

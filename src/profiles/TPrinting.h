@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProfileProperty.h"
-#include "TPageSetup.h"
-#include "TPrinterItem.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/TPageSetup.h"
+#include "profiles/TPrinterItem.h"
 
 // The station's printing: the rules of printers without a rule of their own (DefaultPrinterItem,
 // which belongs to no list), the rules of named printers, and the page layout.

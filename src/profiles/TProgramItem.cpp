@@ -1,4 +1,4 @@
-#include "TProgramItem.h"
+#include "profiles/TProgramItem.h"
 
 void TProgramItem::setFileName(const QString &value)
 {

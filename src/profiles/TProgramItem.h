@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
-#include "TProgramRunAsItem.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/TProgramRunAsItem.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileProperty.h"
+#include "profiles/ProfileProperty.h"
 
 // The screen resolution the station sets.
 class TScreenmode final

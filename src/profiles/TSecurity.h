@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProfileProperty.h"
-#include "TKeyBlocking.h"
-#include "TWindowSecurityItems.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/TKeyBlocking.h"
+#include "profiles/TWindowSecurityItems.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ProfileProperty.h"
-#include "TBrowserSkin.h"
-#include "TDesktopSkin.h"
-#include "TLogonPageSkin.h"
-#include "TStartBarSkin.h"
-#include "TTaskBarSkin.h"
-#include "TTerminalPageSkin.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/TBrowserSkin.h"
+#include "profiles/TDesktopSkin.h"
+#include "profiles/TLogonPageSkin.h"
+#include "profiles/TStartBarSkin.h"
+#include "profiles/TTaskBarSkin.h"
+#include "profiles/TTerminalPageSkin.h"
 
 #include <QString>
 #include <QStringList>

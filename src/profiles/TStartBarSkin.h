@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileProperty.h"
+#include "profiles/ProfileProperty.h"
 
 // The buttons of the station's start bar.
 class TStartBarSkin final

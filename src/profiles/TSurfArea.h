@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProfileProperty.h"
-#include "TSurfUrlItem.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/TSurfUrlItem.h"
 
 #include <QStringList>
 

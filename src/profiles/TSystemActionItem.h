@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Enums.h"
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
-#include "ProfileTypes.h"
+#include "base/Enums.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/ProfileTypes.h"
 
 // One scheduled action of a station: what it does, on which weekdays and at what time.
 class TSystemActionItem final : public TCollectionItem<TSystemActionItem>

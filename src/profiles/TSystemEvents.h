@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProfileProperty.h"
-#include "ProfileTypes.h"
-#include "TSystemActionItem.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/ProfileTypes.h"
+#include "profiles/TSystemActionItem.h"
 
 // When the station shuts down, restarts and clears its cache by itself.
 class TSystemEvents final

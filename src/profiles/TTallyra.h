@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Currency.h"
-#include "ProfileProperty.h"
-#include "TAppPricing.h"
-#include "TDisplayFormat.h"
-#include "TSessionPricing.h"
+#include "base/Currency.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/TDisplayFormat.h"
+#include "tariff/TAppPricing.h"
+#include "tariff/TSessionPricing.h"
 
 // The billing section of a station configuration: the tariff, the program prices, the countdown
 // warning and how the station shows money. A tariff's own document is kept for this section.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileProperty.h"
+#include "profiles/ProfileProperty.h"
 
 // The page a station shows during a session in terminal mode.
 class TTerminalPageSkin final

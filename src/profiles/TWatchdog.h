@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileProperty.h"
+#include "profiles/ProfileProperty.h"
 
 // The station's watchdog over its own client program and memory use.
 class TWatchdog final

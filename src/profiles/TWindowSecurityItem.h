@@ -1,9 +1,9 @@
 #pragma once
 
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
-#include "ProfileTypes.h"
-#include "TChildWindowSecurityItems.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/ProfileTypes.h"
+#include "profiles/TChildWindowSecurityItems.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OwnedCollection.h"
-#include "ProfileProperty.h"
-#include "TWindowSecurityItem.h"
+#include "base/OwnedCollection.h"
+#include "profiles/ProfileProperty.h"
+#include "profiles/TWindowSecurityItem.h"
 
 // The station's window manager: its rules, and what happens to windows that no rule matches.
 class TWindowSecurityItems final : public TOwnedCollection<TWindowSecurityItem>

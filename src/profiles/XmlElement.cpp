@@ -1,6 +1,6 @@
-#include "XmlElement.h"
+#include "profiles/XmlElement.h"
 
-#include "Windows1252.h"
+#include "base/Windows1252.h"
 
 #include <QXmlStreamReader>
 

@@ -1,7 +1,7 @@
-#include "XmlRules.h"
+#include "profiles/XmlRules.h"
 
-#include "RegionalFormat.h"
-#include "WeekDaysText.h"
+#include "base/WeekDaysText.h"
+#include "profiles/RegionalFormat.h"
 
 namespace XmlRules {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Currency.h"
-#include "Enums.h"
-#include "ProfileTypes.h"
-#include "XmlElement.h"
+#include "base/Currency.h"
+#include "base/Enums.h"
+#include "profiles/ProfileTypes.h"
+#include "profiles/XmlElement.h"
 
 #include <QLocale>
 #include <QString>

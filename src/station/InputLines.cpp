@@ -1,4 +1,4 @@
-#include "InputLines.h"
+#include "station/InputLines.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "StationCommands.h"
+#include "station/StationCommands.h"
 
-#include "StationMessages.h"
-#include "TextUtils.h"
+#include "base/TextUtils.h"
+#include "link/StationMessages.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "StationConnection.h"
+#include "station/StationConnection.h"
 
 StationConnection::StationConnection(QObject *parent)
     : QObject(parent)

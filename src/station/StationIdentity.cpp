@@ -1,7 +1,7 @@
-#include "StationIdentity.h"
+#include "station/StationIdentity.h"
 
-#include "StationMessageType.h"
-#include "TextUtils.h"
+#include "base/TextUtils.h"
+#include "link/StationMessageType.h"
 
 #include <QFile>
 #include <QFileInfo>

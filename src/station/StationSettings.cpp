@@ -1,4 +1,4 @@
-#include "StationSettings.h"
+#include "station/StationSettings.h"
 
 namespace {
 

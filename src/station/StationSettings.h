@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageRecords.h"
+#include "link/MessageRecords.h"
 
 #include <QString>
 

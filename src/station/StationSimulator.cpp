@@ -1,9 +1,9 @@
-#include "StationSimulator.h"
+#include "station/StationSimulator.h"
 
-#include "Clock.h"
-#include "MessageCodec.h"
-#include "MessageDescription.h"
-#include "StationMessages.h"
+#include "base/Clock.h"
+#include "link/MessageCodec.h"
+#include "link/MessageDescription.h"
+#include "link/StationMessages.h"
 
 #include <QTextStream>
 

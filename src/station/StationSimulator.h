@@ -1,8 +1,8 @@
 #pragma once
 
-#include "StationCommands.h"
-#include "StationConnection.h"
-#include "StationSettings.h"
+#include "station/StationCommands.h"
+#include "station/StationConnection.h"
+#include "station/StationSettings.h"
 
 #include <QList>
 #include <QTimer>

@@ -1,10 +1,10 @@
-#include "StationSwarm.h"
+#include "station/StationSwarm.h"
 
-#include "MessageCodec.h"
-#include "Percentile.h"
-#include "StationConnection.h"
-#include "StationMessageType.h"
-#include "StationMessages.h"
+#include "base/Percentile.h"
+#include "link/MessageCodec.h"
+#include "link/StationMessages.h"
+#include "link/StationMessageType.h"
+#include "station/StationConnection.h"
 
 #include <QUuid>
 

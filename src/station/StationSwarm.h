@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Currency.h"
+#include "base/Currency.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "Enums.h"
+#include "base/Enums.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OwnedCollection.h"
+#include "base/OwnedCollection.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "PasswordHash.h"
+#include "base/PasswordHash.h"
 
-#include "TextUtils.h"
+#include "base/TextUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -7,15 +7,15 @@
 // The kill moments come from a seed printed at the start of each test; QUILLON_CRASH_SEED=<seed>
 // replays a run.
 
-#include "DataDirectory.h"
-#include "ServerMessages.h"
-#include "ServerProcess.h"
-#include "SqlFunctions.h"
-#include "StationMessages.h"
-#include "TestStation.h"
-#include "TextUtils.h"
+#include "base/TextUtils.h"
+#include "data/DataDirectory.h"
+#include "data/SqlFunctions.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
+#include "server/ServerProcess.h"
+#include "server/TestStation.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QElapsedTimer>

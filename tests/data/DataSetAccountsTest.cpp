@@ -1,10 +1,10 @@
+#include "base/PasswordHash.h"
+#include "data/TCodeItem.h"
+#include "data/TEmployeeItem.h"
+#include "data/TUserItem.h"
 #include "DataSetFixture.h"
-#include "PasswordHash.h"
-#include "TCodeItem.h"
-#include "TEmployeeItem.h"
-#include "TUserItem.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
 // Products, taxes, flat rates and settings, the caches filled at connect, and the rules for a
 // closed connection and failing statements.
 
+#include "base/TextUtils.h"
+#include "data/TUserItem.h"
 #include "DataSetFixture.h"
-#include "TextUtils.h"
-#include "TUserItem.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QSignalSpy>
 

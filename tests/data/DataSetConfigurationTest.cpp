@@ -1,7 +1,7 @@
 #include "DataSetFixture.h"
-#include "TKorvaneDocument.h"
+#include "profiles/TKorvaneDocument.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Clock.h"
-#include "Database.h"
-#include "TDBConnection.h"
-#include "TkxServerDataSet.h"
+#include "base/Clock.h"
+#include "data/Database.h"
+#include "data/TDBConnection.h"
+#include "data/TkxServerDataSet.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
+#include "base/TextUtils.h"
 #include "DataSetFixture.h"
-#include "TextUtils.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
+#include "data/TSessionItem.h"
 #include "DataSetFixture.h"
-#include "TSessionItem.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 namespace {
 

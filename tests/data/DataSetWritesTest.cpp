@@ -1,10 +1,10 @@
+#include "data/Sql.h"
+#include "data/TSessionItem.h"
+#include "data/TUserItem.h"
+#include "data/WriteBatch.h"
 #include "DataSetFixture.h"
-#include "Sql.h"
-#include "TSessionItem.h"
-#include "TUserItem.h"
-#include "WriteBatch.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <functional>
 #include <string_view>

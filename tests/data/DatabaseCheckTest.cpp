@@ -1,8 +1,8 @@
-#include "Database.h"
-#include "DatabaseCheck.h"
+#include "data/Database.h"
+#include "data/DatabaseCheck.h"
 
-#include "FileDamage.h"
-#include "QtPrinters.h"
+#include "common/FileDamage.h"
+#include "common/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "Database.h"
-#include "Schema.h"
-#include "WalCheckpointer.h"
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "data/WalCheckpointer.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "TClientItem.h"
-#include "TEmployeeItem.h"
-#include "TSessionItem.h"
-#include "TUserItem.h"
+#include "data/TClientItem.h"
+#include "data/TEmployeeItem.h"
+#include "data/TSessionItem.h"
+#include "data/TUserItem.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "DateTime.h"
+#include "base/DateTime.h"
+#include "data/Database.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
-#include "Database.h"
-#include "TDBConnection.h"
-#include "TdmModule.h"
+#include "data/Database.h"
+#include "data/TDBConnection.h"
+#include "data/TdmModule.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "data/WriteBatch.h"
 #include "DataSetFixture.h"
-#include "WriteBatch.h"
 
 #include <vector>
 

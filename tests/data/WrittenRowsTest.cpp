@@ -1,5 +1,5 @@
-#include "DateTime.h"
-#include "WrittenRows.h"
+#include "base/DateTime.h"
+#include "data/WrittenRows.h"
 
 #include <SQLiteCpp/Database.h>
 

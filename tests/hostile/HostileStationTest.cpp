@@ -6,13 +6,13 @@
 // cannot see the server's schedule, and the server re-arms its timer after each tick, so a late tick
 // shows as a gap above the interval. No gap may exceed TickInterval + 100 ms.
 
-#include "FrameAssembler.h"
-#include "MessageRecords.h"
-#include "ServerProcess.h"
-#include "StationConnection.h"
-#include "StationMessageType.h"
-#include "StationMessages.h"
-#include "TextUtils.h"
+#include "base/TextUtils.h"
+#include "link/FrameAssembler.h"
+#include "link/MessageRecords.h"
+#include "link/StationMessages.h"
+#include "link/StationMessageType.h"
+#include "server/ServerProcess.h"
+#include "station/StationConnection.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

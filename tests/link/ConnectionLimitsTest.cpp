@@ -1,11 +1,11 @@
 // The bounds a connection is held to, on loopback connections with shortened times.
 
-#include "ConnectionLimits.h"
-#include "FrameAssembler.h"
-#include "TkxConnectionItem.h"
-#include "TkxServerSocket.h"
+#include "link/ConnectionLimits.h"
+#include "link/FrameAssembler.h"
+#include "link/TkxConnectionItem.h"
+#include "link/TkxServerSocket.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "FrameAssembler.h"
+#include "link/FrameAssembler.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "FrameAssembler.h"
-#include "TkxConnectionItem.h"
-#include "TkxServerSocket.h"
+#include "link/FrameAssembler.h"
+#include "link/TkxConnectionItem.h"
+#include "link/TkxServerSocket.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QEventLoop>
 #include <QPointer>

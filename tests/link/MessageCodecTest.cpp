@@ -1,9 +1,9 @@
-#include "MessageCodec.h"
-#include "ServerMessages.h"
-#include "StationMessages.h"
-#include "TextScrambler.h"
+#include "base/TextScrambler.h"
+#include "link/MessageCodec.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "MessageDescription.h"
-#include "ServerMessages.h"
-#include "StationMessages.h"
+#include "link/MessageDescription.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "FileDataDirectoryLock.h"
+#include "platform/FileDataDirectoryLock.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TKorvaneDocument.h"
+#include "profiles/TKorvaneDocument.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
+#include "base/Windows1252.h"
+#include "common/QtPrinters.h"
 #include "DocumentSupport.h"
-#include "QtPrinters.h"
-#include "Windows1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
+#include "base/TextScrambler.h"
+#include "base/Windows1252.h"
+#include "common/QtPrinters.h"
 #include "DocumentSupport.h"
-#include "QtPrinters.h"
-#include "TextScrambler.h"
-#include "Windows1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>

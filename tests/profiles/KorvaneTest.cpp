@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
-#include "TKorvane.h"
+#include "common/QtPrinters.h"
+#include "profiles/TKorvane.h"
 
 #include <gtest/gtest.h>
 

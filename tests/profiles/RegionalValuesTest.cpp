@@ -1,5 +1,5 @@
+#include "common/QtPrinters.h"
 #include "DocumentSupport.h"
-#include "QtPrinters.h"
 
 #include <QTime>
 

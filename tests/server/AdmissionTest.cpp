@@ -1,8 +1,8 @@
 // The station registry: admission by hello, registration, refusals, refreshes and the tick.
 
+#include "billing/sessions/TSession.h"
+#include "link/StationMessages.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TSession.h"
 
 #include <QSignalSpy>
 

@@ -2,9 +2,9 @@
 // crash between two of its writes, or between the answer and the commit, would leave half a booking
 // or a confirmation of money the database does not hold.
 
+#include "link/StationMessages.h"
+#include "link/TkxConnectionItem.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TkxConnectionItem.h"
 
 #include <QTcpSocket>
 

@@ -1,9 +1,9 @@
 // What the server tells of the money stations book, of the requests it refuses and of sessions that
 // start and end: the operator's log and the console's windows follow these events.
 
+#include "billing/sessions/TSession.h"
+#include "link/StationMessages.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TSession.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
 // A station whose Clients row is deleted while it is connected: it starts and books nothing, and
 // the next reload of the settings or the station list lets it go.
 
+#include "billing/sessions/TSession.h"
+#include "link/StationMessages.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TSession.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The real quillon-server, driven over loopback by stations played by the tests.
 
-#include "DataDirectory.h"
-#include "Database.h"
-#include "FrameAssembler.h"
-#include "ServerMessages.h"
+#include "base/TextUtils.h"
+#include "data/Database.h"
+#include "data/DataDirectory.h"
+#include "data/TDBConnection.h"
+#include "link/FrameAssembler.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 #include "ServerEndToEnd.h"
-#include "StationMessages.h"
-#include "TDBConnection.h"
 #include "TestStation.h"
-#include "TextUtils.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>

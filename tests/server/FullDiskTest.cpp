@@ -3,14 +3,14 @@
 // must neither confirm nor keep in memory, and once the disk takes writes again it must store by
 // itself; after a restart every credit is the one its receipts explain.
 
-#include "ServerMessages.h"
+#include "base/TextUtils.h"
+#include "data/SqlFunctions.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 #include "ServerEndToEnd.h"
-#include "SqlFunctions.h"
-#include "StationMessages.h"
 #include "TestStation.h"
-#include "TextUtils.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 

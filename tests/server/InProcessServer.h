@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Clock.h"
-#include "DataDirectory.h"
-#include "DateTime.h"
-#include "SoundPlayer.h"
-#include "TDBConnection.h"
-#include "TServer.h"
-#include "TkxServerDataSet.h"
+#include "base/Clock.h"
+#include "base/DateTime.h"
+#include "data/DataDirectory.h"
+#include "data/TDBConnection.h"
+#include "data/TkxServerDataSet.h"
+#include "platform/SoundPlayer.h"
+#include "server/TServer.h"
 
 #include <QDate>
 #include <QStringList>

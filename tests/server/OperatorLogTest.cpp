@@ -1,13 +1,13 @@
 // The real quillon-server's log, as the operator reads it: money, refusals and sessions on one line
 // each, and a last line once the server has stopped.
 
-#include "ServerMessages.h"
+#include "base/TextUtils.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 #include "ServerProcess.h"
-#include "StationMessages.h"
 #include "TestStation.h"
-#include "TextUtils.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,17 +1,17 @@
 // The real quillon-server with a database from before the salted password hash: a stored digest
 // keeps logging in and is replaced by the first login that starts a session.
 
-#include "DataDirectory.h"
-#include "Database.h"
-#include "PasswordHash.h"
-#include "ServerMessages.h"
+#include "base/PasswordHash.h"
+#include "base/TextUtils.h"
+#include "data/Database.h"
+#include "data/DataDirectory.h"
+#include "data/TDBConnection.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 #include "ServerEndToEnd.h"
-#include "StationMessages.h"
-#include "TDBConnection.h"
 #include "TestStation.h"
-#include "TextUtils.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 
 #include <SQLiteCpp/Database.h>

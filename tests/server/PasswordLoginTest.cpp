@@ -1,10 +1,10 @@
 // Passwords at login: a digest stored before the salted hash is replaced by the first login that
 // starts a session, and a station that keeps guessing is refused without the server hashing for it.
 
-#include "PasswordAttempts.h"
-#include "PasswordHash.h"
+#include "base/PasswordHash.h"
+#include "link/StationMessages.h"
+#include "server/PasswordAttempts.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
 
 #include <chrono>
 #include <functional>

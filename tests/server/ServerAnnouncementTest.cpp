@@ -1,6 +1,6 @@
-#include "ServerAnnouncement.h"
+#include "server/ServerAnnouncement.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QNetworkDatagram>
 #include <QTest>

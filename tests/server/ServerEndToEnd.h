@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/TextUtils.h"
+#include "link/StationMessageType.h"
 #include "ServerProcess.h"
-#include "StationMessageType.h"
 #include "TestStation.h"
-#include "TextUtils.h"
 
 #include <QTemporaryDir>
 

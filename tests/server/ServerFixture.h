@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Currency.h"
-#include "Database.h"
+#include "base/Currency.h"
+#include "base/TextUtils.h"
+#include "data/Database.h"
+#include "data/TkxServerDataSet.h"
 #include "InProcessServer.h"
-#include "ServerMessages.h"
-#include "TClient.h"
-#include "TServer.h"
+#include "link/ServerMessages.h"
+#include "server/TClient.h"
+#include "server/TServer.h"
 #include "TestStation.h"
-#include "TextUtils.h"
-#include "TkxServerDataSet.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDate>
 #include <QTest>

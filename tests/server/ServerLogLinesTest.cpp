@@ -2,7 +2,7 @@
 
 #include "ServerLogLines.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The real quillon-server across what the operator does to it while sessions run: a restart, and a
 // station's row deleted followed by a settings reload (SIGHUP).
 
-#include "DataDirectory.h"
-#include "ServerMessages.h"
+#include "base/TextUtils.h"
+#include "data/DataDirectory.h"
+#include "data/SqlFunctions.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 #include "ServerEndToEnd.h"
-#include "SqlFunctions.h"
-#include "StationMessages.h"
 #include "TestStation.h"
-#include "TextUtils.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The real quillon-server at start: what it refuses to start on, what it says, and that a refused
 // start leaves the data directory as it found it.
 
-#include "DataDirectory.h"
-#include "Database.h"
+#include "data/Database.h"
+#include "data/DataDirectory.h"
 #include "ServerProcess.h"
 
-#include "FileDamage.h"
-#include "QtPrinters.h"
+#include "common/FileDamage.h"
+#include "common/QtPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>

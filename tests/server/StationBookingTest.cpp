@@ -1,9 +1,9 @@
 // What a station books: cash top-ups, credit transfers, prepaid time paid with cash, tickets and
 // flat rates.
 
+#include "billing/sessions/TSession.h"
+#include "link/StationMessages.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TSession.h"
 
 #include <QSignalSpy>
 

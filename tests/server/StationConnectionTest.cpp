@@ -1,10 +1,10 @@
 // A station's connection and session over time: the watchdog, bad input, the operator's commands,
 // ending and moving sessions.
 
-#include "FrameAssembler.h"
+#include "billing/sessions/TSession.h"
+#include "link/FrameAssembler.h"
+#include "link/StationMessages.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TSession.h"
 
 #include <QSignalSpy>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "StationHello.h"
+#include "server/StationHello.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

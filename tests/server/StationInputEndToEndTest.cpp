@@ -2,16 +2,16 @@
 // the rules refuse book nothing and a refused request of money is answered; what they accept is
 // booked at the product's stored price and at the currency's decimals.
 
-#include "DataDirectory.h"
-#include "Database.h"
-#include "ServerMessages.h"
+#include "base/TextUtils.h"
+#include "data/Database.h"
+#include "data/DataDirectory.h"
+#include "data/TDBConnection.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 #include "ServerProcess.h"
-#include "StationMessages.h"
-#include "TDBConnection.h"
 #include "TestStation.h"
-#include "TextUtils.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // Logins at a station: the account checks in their order and the answers the station gets.
 
+#include "billing/sessions/TSession.h"
+#include "link/StationMessages.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TSession.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 #include "TestStation.h"
 
-#include "ServerMessages.h"
-#include "StationMessages.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
 
 #include <QTest>
 

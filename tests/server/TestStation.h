@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MessageRecords.h"
-#include "StationConnection.h"
-#include "StationMessageType.h"
+#include "link/MessageRecords.h"
+#include "link/StationMessageType.h"
+#include "station/StationConnection.h"
 
 #include <QByteArray>
 #include <QList>

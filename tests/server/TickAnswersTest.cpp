@@ -2,9 +2,9 @@
 // turning between slices: what a station sends meanwhile is handled without waiting for every
 // other station's send, and reaches the station after its tick's answers.
 
+#include "link/StationMessages.h"
+#include "link/TkxConnectionItem.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TkxConnectionItem.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>

@@ -3,9 +3,9 @@
 // database holds them, the station is answered with a failure where it waits for one, and the
 // server serves on and stores again once the database takes writes.
 
+#include "billing/sessions/TSession.h"
+#include "link/StationMessages.h"
 #include "ServerFixture.h"
-#include "StationMessages.h"
-#include "TSession.h"
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "StationCommands.h"
-#include "StationIdentity.h"
-#include "StationMessages.h"
-#include "StationSettings.h"
-#include "TextUtils.h"
+#include "base/TextUtils.h"
+#include "link/StationMessages.h"
+#include "station/StationCommands.h"
+#include "station/StationIdentity.h"
+#include "station/StationSettings.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "Clock.h"
-#include "ServerMessages.h"
-#include "StationMessages.h"
-#include "StationSimulator.h"
-#include "TkxConnectionItem.h"
-#include "TkxServerSocket.h"
+#include "base/Clock.h"
+#include "link/ServerMessages.h"
+#include "link/StationMessages.h"
+#include "link/TkxConnectionItem.h"
+#include "link/TkxServerSocket.h"
+#include "station/StationSimulator.h"
 
-#include "QtPrinters.h"
+#include "common/QtPrinters.h"
 
 #include <QDateTime>
 #include <QTest>

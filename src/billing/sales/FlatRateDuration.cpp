@@ -1,6 +1,6 @@
-#include "FlatRateDuration.h"
+#include "billing/sales/FlatRateDuration.h"
 
-#include "TSales.h"
+#include "billing/sales/TSales.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Currency.h"
-#include "DataRecords.h"
+#include "base/Currency.h"
+#include "data/DataRecords.h"
 
 #include <QString>
 

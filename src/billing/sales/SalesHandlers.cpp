@@ -1,9 +1,9 @@
-#include "SalesHandlers.h"
+#include "billing/sales/SalesHandlers.h"
 
-#include "Clock.h"
-#include "TSales.h"
-#include "TSessionPricing.h"
-#include "TkxDataSet.h"
+#include "base/Clock.h"
+#include "billing/sales/TSales.h"
+#include "data/TkxDataSet.h"
+#include "tariff/TSessionPricing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataRecords.h"
-#include "TCostInfo1.h"
+#include "billing/sales/TCostInfo1.h"
+#include "data/DataRecords.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "StationInput.h"
+#include "billing/sales/StationInput.h"
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Currency.h"
-#include "DataRecords.h"
-#include "Enums.h"
-#include "MessageRecords.h"
+#include "base/Currency.h"
+#include "base/Enums.h"
+#include "data/DataRecords.h"
+#include "link/MessageRecords.h"
 
 #include <QString>
 

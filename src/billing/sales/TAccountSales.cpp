@@ -1,4 +1,4 @@
-#include "TAccountSales.h"
+#include "billing/sales/TAccountSales.h"
 
 void TAccountSales::Sell(TReceipt &Header, const TSaleList &List)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSales.h"
+#include "billing/sales/TSales.h"
 
 // Sales booked on an account that may not be the one of the session at hand (credit transfers,
 // top-ups of accounts that are not online): the caller's AccountID and AccountType stay on the

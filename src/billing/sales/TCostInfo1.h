@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Currency.h"
+#include "base/Currency.h"
 
 // What a stretch of prepaid time costs, as the cash desk shows it before selling the time: the
 // tact minutes and the price, and whether the tariff charges anything at all.

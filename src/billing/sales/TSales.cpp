@@ -1,6 +1,6 @@
-#include "TSales.h"
+#include "billing/sales/TSales.h"
 
-#include "Clock.h"
+#include "base/Clock.h"
 
 #include <QtDebug>
 

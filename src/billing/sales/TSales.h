@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Currency.h"
-#include "DataRecords.h"
-#include "Enums.h"
-#include "TCostInfo1.h"
-#include "TSaleItem.h"
+#include "base/Currency.h"
+#include "base/Enums.h"
+#include "billing/sales/TCostInfo1.h"
+#include "data/DataRecords.h"
+#include "data/TSaleItem.h"
 
 #include <functional>
 

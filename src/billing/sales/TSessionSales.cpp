@@ -1,4 +1,4 @@
-#include "TSessionSales.h"
+#include "billing/sales/TSessionSales.h"
 
 void TSessionSales::NewReceipt(TReceipt &Receipt)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSales.h"
+#include "billing/sales/TSales.h"
 
 // The sales of a session. What is paid with ptDebit is left open on the session: it makes no
 // receipt and stays in Items until the session is billed. Every other item goes straight through

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Currency.h"
-#include "Enums.h"
-#include "MessageRecords.h"
+#include "base/Currency.h"
+#include "base/Enums.h"
+#include "link/MessageRecords.h"
 
 #include <QString>
 

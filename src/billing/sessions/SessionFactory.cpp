@@ -1,10 +1,10 @@
-#include "SessionFactory.h"
+#include "billing/sessions/SessionFactory.h"
 
-#include "TCodeFlatSession.h"
-#include "TEmployeeSession.h"
-#include "TGuestSession.h"
-#include "TUserFlatSession.h"
-#include "TkxDataSet.h"
+#include "billing/sessions/TCodeFlatSession.h"
+#include "billing/sessions/TEmployeeSession.h"
+#include "billing/sessions/TGuestSession.h"
+#include "billing/sessions/TUserFlatSession.h"
+#include "data/TkxDataSet.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Booking.h"
-#include "DataRecords.h"
-#include "Enums.h"
-#include "MessageRecords.h"
-#include "StationMessageType.h"
+#include "base/Enums.h"
+#include "billing/sessions/Booking.h"
+#include "data/DataRecords.h"
+#include "link/MessageRecords.h"
+#include "link/StationMessageType.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Enums.h"
-#include "LoginChecks.h"
+#include "base/Enums.h"
+#include "billing/sessions/LoginChecks.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "TAccountSession.h"
+#include "billing/sessions/TAccountSession.h"
 
-#include "TCodeItem.h"
-#include "TUserItem.h"
-#include "TkxDataSet.h"
+#include "data/TCodeItem.h"
+#include "data/TkxDataSet.h"
+#include "data/TUserItem.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowStamp.h"
-#include "TPrePaidSession.h"
+#include "billing/sessions/TPrePaidSession.h"
+#include "data/RowStamp.h"
 
 #include <memory>
 

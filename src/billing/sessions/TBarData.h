@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Currency.h"
-#include "DateTime.h"
-#include "Enums.h"
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "base/Enums.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TCodeFlatSession.h"
+#include "billing/sessions/TCodeFlatSession.h"
 
 std::unique_ptr<TCodeFlatSession> TCodeFlatSession::Create(const Clock &clock, int CodeId, TDateTime FlatEndTime)
 {

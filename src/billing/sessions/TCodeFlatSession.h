@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TCodeSession.h"
-#include "TFlatSession.h"
+#include "billing/sessions/TCodeSession.h"
+#include "billing/sessions/TFlatSession.h"
 
 // A prepaid code's flat rate: a code session whose time is paid until FlatEndTime.
 class TCodeFlatSession final : public TFlatSession<TCodeSession>

@@ -1,6 +1,6 @@
-#include "TCodeSession.h"
+#include "billing/sessions/TCodeSession.h"
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
 TCodeSession::TCodeSession(const Clock &clock) : TAccountSession(clock, TSessionType::stCode) {}
 

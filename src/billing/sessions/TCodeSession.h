@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TAccountSession.h"
-#include "TCodeItem.h"
+#include "billing/sessions/TAccountSession.h"
+#include "data/TCodeItem.h"
 
 // A customer logged in with a prepaid code: the session runs down the code's credit. A code that
 // has been used counts as sold.

@@ -1,6 +1,6 @@
-#include "TEmployeeSession.h"
+#include "billing/sessions/TEmployeeSession.h"
 
-#include "TkxDataSet.h"
+#include "data/TkxDataSet.h"
 
 TEmployeeSession::TEmployeeSession(const Clock &clock) : TPostPaidSession(clock, TSessionType::stEmployee) {}
 

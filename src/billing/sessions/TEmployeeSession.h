@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TEmployeeItem.h"
-#include "TPostPaidSession.h"
+#include "billing/sessions/TPostPaidSession.h"
+#include "data/TEmployeeItem.h"
 
 // An employee using a station: the time costs nothing, and the employee's history and statement
 // can be read at the station.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Clock.h"
-#include "DateTime.h"
-#include "Moment.h"
+#include "base/Clock.h"
+#include "base/DateTime.h"
+#include "tariff/Moment.h"
 
 // A flat rate running on an account: the session's time costs nothing and it runs until the booked
 // end time, whatever the account's credit. AccountKind is TUserSession or TCodeSession.

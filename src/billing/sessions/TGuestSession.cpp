@@ -1,4 +1,4 @@
-#include "TGuestSession.h"
+#include "billing/sessions/TGuestSession.h"
 
 TGuestSession::TGuestSession(const Clock &clock) : TPostPaidSession(clock, TSessionType::stGuest) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPostPaidSession.h"
+#include "billing/sessions/TPostPaidSession.h"
 
 // A guest's session: its time costs nothing, only what it buys is paid at the end.
 class TGuestSession final : public TPostPaidSession

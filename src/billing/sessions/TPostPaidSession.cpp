@@ -1,6 +1,6 @@
-#include "TPostPaidSession.h"
+#include "billing/sessions/TPostPaidSession.h"
 
-#include "SessionStation.h"
+#include "billing/sessions/SessionStation.h"
 
 TPostPaidSession::TPostPaidSession(const Clock &clock, TSessionType Kind) : TSession(clock, Kind) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TSession.h"
+#include "billing/sessions/TSession.h"
 
 // A session on the station's pay-later tariff, paid at the cash desk at the end: its time and its
 // open items are what the customer owes. It never runs out of credit.

@@ -1,13 +1,13 @@
-#include "TPrePaidSession.h"
+#include "billing/sessions/TPrePaidSession.h"
 
-#include "LoginChecks.h"
-#include "Moment.h"
-#include "SalesHandlers.h"
-#include "ServerMessages.h"
-#include "SessionStation.h"
-#include "TAccountSales.h"
-#include "TCodeItem.h"
-#include "TkxDataSet.h"
+#include "billing/sales/SalesHandlers.h"
+#include "billing/sales/TAccountSales.h"
+#include "billing/sessions/LoginChecks.h"
+#include "billing/sessions/SessionStation.h"
+#include "data/TCodeItem.h"
+#include "data/TkxDataSet.h"
+#include "link/ServerMessages.h"
+#include "tariff/Moment.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TCostInfo1.h"
-#include "TSession.h"
+#include "billing/sales/TCostInfo1.h"
+#include "billing/sessions/TSession.h"
 
 // A session that runs down a credit paid in advance: money inserted at the station or time sold at
 // the cash desk, and (in the descendants) the credit of a user account or a prepaid code. It ends by

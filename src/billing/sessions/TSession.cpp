@@ -1,11 +1,11 @@
-#include "TSession.h"
+#include "billing/sessions/TSession.h"
 
-#include "MessageCodec.h"
-#include "ScopedValue.h"
-#include "ServerMessages.h"
-#include "SessionServer.h"
-#include "SessionStation.h"
-#include "TkxDataSet.h"
+#include "base/ScopedValue.h"
+#include "billing/sessions/SessionServer.h"
+#include "billing/sessions/SessionStation.h"
+#include "data/TkxDataSet.h"
+#include "link/MessageCodec.h"
+#include "link/ServerMessages.h"
 
 #include <QtDebug>
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "Booking.h"
-#include "Clock.h"
-#include "Currency.h"
-#include "DataRecords.h"
-#include "Enums.h"
-#include "MessageRecords.h"
-#include "RowStamp.h"
-#include "StationInput.h"
-#include "StationMessageType.h"
-#include "TBarData.h"
-#include "TSessionItem.h"
-#include "TSessionPricing.h"
-#include "TSessionSales.h"
+#include "base/Clock.h"
+#include "base/Currency.h"
+#include "base/Enums.h"
+#include "billing/sales/StationInput.h"
+#include "billing/sales/TSessionSales.h"
+#include "billing/sessions/Booking.h"
+#include "billing/sessions/TBarData.h"
+#include "data/DataRecords.h"
+#include "data/RowStamp.h"
+#include "data/TSessionItem.h"
+#include "link/MessageRecords.h"
+#include "link/StationMessageType.h"
+#include "tariff/TSessionPricing.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "TUserFlatSession.h"
+#include "billing/sessions/TUserFlatSession.h"
 
 std::unique_ptr<TUserFlatSession> TUserFlatSession::Create(const Clock &clock, int UserId, TDateTime FlatEndTime)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFlatSession.h"
-#include "TUserSession.h"
+#include "billing/sessions/TFlatSession.h"
+#include "billing/sessions/TUserSession.h"
 
 // A user account's flat rate: a user session whose time is paid until FlatEndTime.
 class TUserFlatSession final : public TFlatSession<TUserSession>

@@ -1,9 +1,9 @@
-#include "TUserSession.h"
+#include "billing/sessions/TUserSession.h"
 
-#include "PasswordHash.h"
-#include "ServerMessages.h"
-#include "SessionStation.h"
-#include "TkxDataSet.h"
+#include "base/PasswordHash.h"
+#include "billing/sessions/SessionStation.h"
+#include "data/TkxDataSet.h"
+#include "link/ServerMessages.h"
 
 TUserSession::TUserSession(const Clock &clock) : TAccountSession(clock, TSessionType::stUser) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TAccountSession.h"
-#include "TUserItem.h"
+#include "billing/sessions/TAccountSession.h"
+#include "data/TUserItem.h"
 
 // A customer logged in with a user account: the session runs down the account's credit, down to
 // its credit limit, and the customer may read and change the account's personal data at the

@@ -1,0 +1,37 @@
+#include "cashdesk/WareDisplayName.h"
+
+#include "texts/Languages.h"
+#include "texts/Texts.h"
+
+#include <optional>
+
+namespace {
+
+// The text a ware type's lines are named after; none for the wares shown by their name alone.
+std::optional<TextId> PrefixOf(TWareType WareType)
+{
+    using namespace Texts::CashDesk;
+    switch (WareType) {
+    case TWareType::wtCode: return CodeWarePrefix;
+    case TWareType::wtPrint: return PrintWarePrefix;
+    case TWareType::wtCredit: return CreditWarePrefix;
+    case TWareType::wtMinutes: return MinutesWarePrefix;
+    case TWareType::wtApplication: return ApplicationWarePrefix;
+    case TWareType::wtUrl: return UrlWarePrefix;
+    case TWareType::wtCreditTransfer: return CreditTransferWarePrefix;
+    case TWareType::wtProduct:
+    case TWareType::wtAnother: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString WareDisplayName(const Languages &languages, TWareType WareType, int Quantity, const QString &WareName)
+{
+    if (WareType == TWareType::wtProduct)
+        return QString::number(Quantity) + QStringLiteral("x ") + WareName;
+    if (const std::optional<TextId> prefix = PrefixOf(WareType))
+        return languages.LanguageText(*prefix) + u' ' + WareName;
+    return WareName;
+}
