@@ -1,16 +1,38 @@
-// The console: the café's operator window.
+// The console: the café's operator window over the station server it runs.
+
+#include "base/Clock.h"
+#include "console/ServerCommandLine.h"
+#include "console/ServerLog.h"
+#include "console/ServerRuntime.h"
+#include "gui/main/MainWindow.h"
+#include "platform/NullSoundPlayer.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    ServerLog::installLineFormat();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quillon"));
-    window.resize(1024, 700);
+    ServerCommandLine commandLine(QStringLiteral("Quillon console: the café's operator window, serving its stations."));
+    ServerOptions options;
+    if (!commandLine.parse(QApplication::arguments(), options))
+        return 2;
+
+    const SystemClock systemClock;
+    NullSoundPlayer sounds;
+    const ServerRuntime::Start started = ServerRuntime::start(options, systemClock, sounds);
+    if (!started.runtime) {
+        qCritical("%s", qUtf8Printable(started.error));
+        QMessageBox::critical(nullptr, QApplication::applicationName(), started.error);
+        return 1;
+    }
+
+    MainWindow window(started.runtime->server());
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    started.runtime->stop();
+    return status;
 }

@@ -1,4 +1,4 @@
-#include "ServerLogLines.h"
+#include "console/ServerLogLines.h"
 
 #include "link/LoginResultMeaning.h"
 

@@ -1,6 +1,6 @@
 // The wording of the operator's log for money, refusals and sessions.
 
-#include "ServerLogLines.h"
+#include "console/ServerLogLines.h"
 
 #include "common/QtPrinters.h"
 

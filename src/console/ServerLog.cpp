@@ -1,11 +1,11 @@
-#include "ServerLog.h"
+#include "console/ServerLog.h"
 
 #include "billing/sessions/TSession.h"
+#include "console/ServerLogLines.h"
 #include "link/MessageRecords.h"
 #include "link/TkxConnectionItem.h"
 #include "server/TClient.h"
 #include "server/TServer.h"
-#include "ServerLogLines.h"
 #include "texts/DataModuleTexts.h"
 #include "texts/Languages.h"
 
@@ -107,4 +107,9 @@ ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *paren
     connect(&server, &TServer::newServerMessage, this, [](TClient *client, const TMessageRec &message) {
         Log(QStringLiteral("%1 writes to the operator: %2").arg(StationName(client), message.Text.text().simplified()));
     });
+}
+
+void ServerLog::installLineFormat()
+{
+    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}warning: %{endif}%{if-critical}error: %{endif}%{message}"));
 }

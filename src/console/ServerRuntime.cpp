@@ -1,0 +1,159 @@
+#include "console/ServerRuntime.h"
+
+#include "base/MessageMonitorList.h"
+#include "console/ServerLog.h"
+#include "console/ServerOptions.h"
+#include "data/TDBConnection.h"
+#include "data/TkxServerDataSet.h"
+#include "platform/OpenFileLimit.h"
+#include "server/TServer.h"
+#include "texts/Languages.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <algorithm>
+#include <csignal>
+#include <exception>
+
+namespace {
+
+// Descriptors kept free of station connections: the database and its journal, the log, the
+// listening and announcement sockets, backups, and the connections accepted in one batch after
+// the bound is reached.
+constexpr long DescriptorsKeptFree = 64;
+
+// The connections the server may hold: no more than the open-file limit leaves room for.
+ConnectionLimits BoundedByOpenFiles(ConnectionLimits limits)
+{
+    const long openFileLimit = RaiseOpenFileLimit();
+    if (openFileLimit > 0)
+        limits.maxConnections = std::min(limits.maxConnections, qsizetype(openFileLimit - std::min(DescriptorsKeptFree, openFileLimit / 2)));
+    return limits;
+}
+
+} // namespace
+
+// What serves once the directory is locked and prepared, in the order it is built and the reverse
+// order it goes.
+struct ServerRuntime::Parts
+{
+    Parts(const DataDirectory &directory, const Clock &clock, SoundPlayer &sounds)
+        : database(directory.databaseFile())
+        , dataSet(clock)
+        , languages(directory.languagesFolder(), notifications)
+        , server(clock, sounds)
+        , log(server, languages)
+    {
+    }
+
+    TDBConnection database;
+    TkxServerDataSet dataSet;
+    MessageMonitorList notifications;
+    Languages languages;
+    TServer server;
+    ServerLog log;
+};
+
+ServerRuntime::ServerRuntime(const QString &dataDirectory)
+    : m_dataDirectory(dataDirectory)
+    , m_lock(dataDirectory)
+{
+}
+
+ServerRuntime::~ServerRuntime()
+{
+    // The folders go after the database has closed, while this process still holds the lock.
+    m_parts.reset();
+    if (!m_madeFolder.isEmpty())
+        QDir(m_madeFolder).removeRecursively();
+}
+
+ServerRuntime::Start ServerRuntime::start(const ServerOptions &options, const Clock &clock, SoundPlayer &sounds)
+{
+    // A write beyond the file-size limit must fail as a full disk does (the step that made it is
+    // not stored, and the server goes on), not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    std::unique_ptr<ServerRuntime> runtime(new ServerRuntime(options.dataDirectory));
+    // The lock comes before the database, and before listening, so that a second start on the same
+    // directory names the process that serves it rather than a port in use. It lives in the
+    // directory, so the directory is made first.
+    const DataDirectory::Creation creation = runtime->m_dataDirectory.create();
+    if (!creation.ok())
+        return {nullptr, creation.error};
+    // Whatever this start made may hold the other process's files already: it stays.
+    if (const QString refusal = runtime->m_lock.acquire(); !refusal.isEmpty())
+        return {nullptr, refusal};
+    runtime->m_madeFolder = creation.outermost;
+    if (const QString error = runtime->serve(options, clock, sounds); !error.isEmpty())
+        return {nullptr, error};
+    runtime->m_madeFolder.clear();
+    return {std::move(runtime), QString()};
+}
+
+QString ServerRuntime::serve(const ServerOptions &options, const Clock &clock, SoundPlayer &sounds)
+{
+    const DataDirectory::Result prepared = m_dataDirectory.prepare(options.administratorPassword, QLocale::system());
+    if (!prepared.ok())
+        return prepared.error;
+
+    m_parts = std::make_unique<Parts>(m_dataDirectory, clock, sounds);
+    TkxServerDataSet &dataSet = m_parts->dataSet;
+    dataSet.setDBConnection(&m_parts->database);
+    dataSet.setProfileFolder(m_dataDirectory.profileFolder());
+    try {
+        dataSet.setActive(true);
+    } catch (const std::exception &error) {
+        return QStringLiteral("cannot open the database %1: %2").arg(m_parts->database.FilePath(), QString::fromUtf8(error.what()));
+    }
+    dataSet.setAdminId(AutostartEmployeeId);
+
+    TServer &server = m_parts->server;
+    const ConnectionLimits limits = BoundedByOpenFiles(options.limits);
+    server.setPort(options.port);
+    server.setListenAddress(options.listenAddress);
+    server.setAnnounce(options.announce);
+    server.setLimits(limits);
+    server.setDataSet(&dataSet);
+    if (!server.setActive(true))
+        return QStringLiteral("cannot listen on port %1 at %2: %3").arg(options.port).arg(options.listenText, server.ListenError());
+
+    if (prepared.created)
+        qInfo("initialised a new data directory in %s", qUtf8Printable(m_dataDirectory.path()));
+    qInfo("serving stations on port %u at %s, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(options.listenText),
+          qUtf8Printable(m_dataDirectory.path()), static_cast<long long>(limits.maxConnections));
+    return QString();
+}
+
+TDBConnection &ServerRuntime::database()
+{
+    return m_parts->database;
+}
+
+TkxServerDataSet &ServerRuntime::dataSet()
+{
+    return m_parts->dataSet;
+}
+
+MessageMonitorList &ServerRuntime::notifications()
+{
+    return m_parts->notifications;
+}
+
+const Languages &ServerRuntime::languages() const
+{
+    return m_parts->languages;
+}
+
+TServer &ServerRuntime::server()
+{
+    return m_parts->server;
+}
+
+void ServerRuntime::stop()
+{
+    m_parts->server.setActive(false);
+    m_parts->dataSet.setActive(false);
+    qInfo("stopped");
+}

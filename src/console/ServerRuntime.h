@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/DataDirectory.h"
+#include "platform/FileDataDirectoryLock.h"
+
+#include <QString>
+
+#include <memory>
+
+class Clock;
+class Languages;
+class MessageMonitorList;
+class SoundPlayer;
+class TDBConnection;
+class TkxServerDataSet;
+class TServer;
+struct ServerOptions;
+
+// The one place a running server is built, for the headless server and the console alike: the data
+// directory made, locked and prepared, the database and its data set, the languages and the
+// program-wide notifications, the station server listening and announcing, and the operator's log.
+// Timed work of the server's own (alarms) is created here too, beside the server it serves.
+class ServerRuntime final
+{
+    Q_DISABLE_COPY_MOVE(ServerRuntime)
+
+public:
+    // The employee the server works as: the administrator, as at an autostart of the console.
+    static constexpr int AutostartEmployeeId = 1;
+
+    struct Start
+    {
+        std::unique_ptr<ServerRuntime> runtime; // null when the start failed
+        QString error; // why it failed, for the operator
+    };
+
+    // Builds a running server from the options and logs where it serves. A failed start holds
+    // nothing afterwards (no lock, no database, no port) and has removed the folders it made, unless
+    // the directory turned out to be another process's. clock and sounds outlive the runtime.
+    static Start start(const ServerOptions &options, const Clock &clock, SoundPlayer &sounds);
+    ~ServerRuntime();
+
+    const DataDirectory &dataDirectory() const { return m_dataDirectory; }
+    TDBConnection &database();
+    TkxServerDataSet &dataSet();
+    MessageMonitorList &notifications();
+    const Languages &languages() const;
+    TServer &server();
+
+    // Closes every connection and the database, and logs "stopped" as the last line. Open sessions
+    // stay in the database and come back at the next start.
+    void stop();
+
+private:
+    struct Parts;
+
+    explicit ServerRuntime(const QString &dataDirectory);
+    // The steps after the directory is locked; empty on success, else why the start failed.
+    QString serve(const ServerOptions &options, const Clock &clock, SoundPlayer &sounds);
+
+    DataDirectory m_dataDirectory;
+    FileDataDirectoryLock m_lock;
+    // The outermost folder this start made, removed again while the lock is held when the start
+    // fails; cleared once it serves.
+    QString m_madeFolder;
+    std::unique_ptr<Parts> m_parts;
+};
