@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "billing/sales/TSales.h"
+#include "cashdesk/SalesBill.h"
 #include "cashdesk/WareDisplayName.h"
 #include "data/TCodeItem.h"
 #include "data/TkxDataSet.h"
@@ -11,7 +12,6 @@
 #include <QtDebug>
 
 #include <array>
-#include <exception>
 #include <utility>
 
 namespace {
@@ -78,30 +78,40 @@ CashDeskModel::~CashDeskModel()
 
 void CashDeskModel::Open(TSales &Sales, const TSaleList &List, TBillType BillType)
 {
+    Open(std::make_shared<SalesBill>(Sales, m_dataSet, List, BillType));
+}
+
+void CashDeskModel::Open(std::shared_ptr<CashDeskBill> Bill)
+{
     Close();
-    m_sales = &Sales;
-    m_salesOnDestroy = Sales.OnDestroy;
+    TSales *sales = Bill->Sales();
+    if (!sales)
+        return;
+    m_bill = std::move(Bill);
+    m_sales = sales;
+    m_salesOnDestroy = sales->OnDestroy;
     // A sales object that goes away while the cash desk is open (its session ended) ends the sale.
-    Sales.OnDestroy = [this, previous = m_salesOnDestroy](TSales *sender) {
+    sales->OnDestroy = [this, previous = m_salesOnDestroy](TSales *sender) {
         if (previous)
             previous(sender);
         m_sales = nullptr;
+        m_bill.reset();
         m_salesOnDestroy = nullptr;
         emit closing();
     };
-    Sales.OnSellingComplete = [this](TSales *) { m_saleCompleted = true; };
+    sales->OnSellingComplete = [this](TSales *) { m_saleCompleted = true; };
 
-    m_wareTypes = Sales.GetWareTypes();
+    m_bill->Consult([this](TSales &offering) { m_wareTypes = offering.GetWareTypes(); });
     for (const auto &[page, wareType] : PageWares) {
         if (m_wareTypes.contains(wareType))
             m_pages.append(page);
     }
     // A page that is not offered is not shown, even when the bill type asks for it.
-    m_firstPage = PageOfBillType(BillType);
+    m_firstPage = PageOfBillType(m_bill->BillType());
     if (!m_pages.contains(m_firstPage) && !m_pages.isEmpty())
         m_firstPage = m_pages.first();
 
-    m_lines = List;
+    m_lines = m_bill->Lines();
     AfterLinesChanged();
 }
 
@@ -124,6 +134,7 @@ void CashDeskModel::Detach()
     m_sales->OnSellingComplete = nullptr;
     m_sales->OnDestroy = std::exchange(m_salesOnDestroy, nullptr);
     m_sales = nullptr;
+    m_bill.reset();
 }
 
 QList<ProductGroupRow> CashDeskModel::ProductGroups() const
@@ -219,7 +230,7 @@ CashDeskError CashDeskModel::CalculateTime(QStringView MinutesText)
     if (!minutes)
         return CashDeskError::InvalidNumber;
     TCostInfo1 quote;
-    m_sales->CalcDurationCost(*minutes, quote);
+    m_bill->Consult([&](TSales &pricing) { pricing.CalcDurationCost(*minutes, quote); });
     m_timeQuote = quote;
     return CashDeskError::None;
 }
@@ -323,7 +334,9 @@ void CashDeskModel::AfterLinesChanged()
 
 void CashDeskModel::UpdatePayTypes()
 {
-    const TPayTypes enabled = m_sales ? m_sales->GetPayTypes(Total()) & DeskPayTypes : TPayTypes();
+    TPayTypes enabled;
+    if (m_sales)
+        m_bill->Consult([&](TSales &paid) { enabled = paid.GetPayTypes(Total()) & DeskPayTypes; });
     const TPayType payType = enabled.contains(m_payType) ? m_payType : TPayType::ptCash;
     if (enabled == m_enabledPayTypes && payType == m_payType)
         return;
@@ -348,21 +361,22 @@ bool CashDeskModel::CanBookAndPrint() const
     return m_sales && (m_payType == TPayType::ptCash || m_payType == TPayType::ptCredit) && !m_lines.isEmpty();
 }
 
-void CashDeskModel::Book()
+OperationResult CashDeskModel::Book()
 {
-    BookLines(false);
+    return BookLines(false);
 }
 
-void CashDeskModel::BookAndPrint()
+OperationResult CashDeskModel::BookAndPrint()
 {
-    if (CanBookAndPrint())
-        BookLines(true);
+    if (!CanBookAndPrint())
+        return OperationResult::failed(QStringLiteral("nothing to book and print"));
+    return BookLines(true);
 }
 
-void CashDeskModel::BookLines(bool Print)
+OperationResult CashDeskModel::BookLines(bool Print)
 {
     if (!m_sales)
-        return;
+        return OperationResult::failed(QStringLiteral("the cash desk is not open"));
     TSaleList booked = m_lines;
     const TDateTime now = m_clock.now();
     for (TSaleRec &line : booked) {
@@ -371,21 +385,19 @@ void CashDeskModel::BookLines(bool Print)
     }
 
     m_saleCompleted = false;
-    bool failed = false;
-    try {
-        m_sales->SellList(m_payType, booked);
-        WriteCodeMarks(booked);
-    } catch (const std::exception &error) {
-        qWarning() << "Booking at the cash desk failed:" << error.what();
-        failed = true;
-    }
-    if (Print && !failed && !booked.isEmpty())
+    // Held: a sale that ends its session takes the sales object, and with it the model's hold.
+    const std::shared_ptr<CashDeskBill> bill = m_bill;
+    const OperationResult result = bill->Book(m_payType, booked, [&] { WriteCodeMarks(booked); });
+    if (!result)
+        qWarning() << "Booking at the cash desk failed; nothing was booked:" << result.Error;
+    if (Print && result && !booked.isEmpty())
         emit printReceipt(booked);
     // Closed already when the sale took its sales object with it.
-    if ((m_saleCompleted || failed) && m_sales) {
+    if ((m_saleCompleted || !result) && m_sales) {
         Close();
         emit closing();
     }
+    return result;
 }
 
 void CashDeskModel::WriteCodeMarks(const TSaleList &Booked)

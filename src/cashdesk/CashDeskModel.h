@@ -2,6 +2,7 @@
 
 #include "base/Currency.h"
 #include "base/Enums.h"
+#include "base/OperationResult.h"
 #include "billing/sales/TCostInfo1.h"
 #include "data/DataRecords.h"
 
@@ -12,8 +13,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class CashDeskBill;
 class Clock;
 class Languages;
 class TkxDataSet;
@@ -56,9 +59,9 @@ struct VatChoice
 // and VAT, the pay type, and booking through the sales object it was opened with. The window shows
 // what this model holds and passes the operator's input on.
 //
-// The model holds the sales object only while it is open. It closes itself when a sale is complete,
-// on any error while booking and when the sales object is destroyed, and then raises closing(), on
-// which the window closes. Close() is the window's own cancel and raises nothing.
+// The model holds the bill and its sales object only while it is open. It closes itself when a sale
+// is complete, on any error while booking and when the sales object is destroyed, and then raises
+// closing(), on which the window closes. Close() is the window's own cancel and raises nothing.
 class CashDeskModel final : public QObject
 {
     Q_OBJECT
@@ -77,8 +80,11 @@ public:
                   QObject *parent = nullptr);
     ~CashDeskModel() override;
 
-    // Starts a sale on Sales with the given lines; BillType chooses the first page. A model that is
-    // still open is closed first, without booking.
+    // Starts a sale on the bill with its lines; its bill type chooses the first page. A model that
+    // is still open is closed first, without booking. A bill whose sales object is gone opens
+    // nothing.
+    void Open(std::shared_ptr<CashDeskBill> Bill);
+    // The same on a sales object booked in the data set's transactions (SalesBill).
     void Open(TSales &Sales, const TSaleList &List, TBillType BillType);
     // Lets go of the sales object without booking; code marks are dropped.
     void Close();
@@ -125,10 +131,12 @@ public:
     bool setPayType(TPayType PayType);
     bool CanBookAndPrint() const;
 
-    // "Buchen": books the lines with the chosen pay type, marks the codes on them sold and closes.
-    void Book();
-    // "Buchen und Beleg drucken": the same, asking for the receipt of the booked lines before closing.
-    void BookAndPrint();
+    // "Buchen": books the lines with the chosen pay type and marks the codes on them sold, all in
+    // one transaction, and closes. A failed booking stored nothing; it says why.
+    OperationResult Book();
+    // "Buchen und Beleg drucken": the same, asking for the receipt of the booked lines before
+    // closing. Refused while CanBookAndPrint does not hold.
+    OperationResult BookAndPrint();
 
 signals:
     void linesChanged();
@@ -143,7 +151,7 @@ private:
     void AddCreditLine(const QString &Name, Currency Amount);
     void AfterLinesChanged();
     void UpdatePayTypes();
-    void BookLines(bool Print);
+    OperationResult BookLines(bool Print);
     void WriteCodeMarks(const TSaleList &Booked);
     void Detach();
     QString Money(Currency Amount) const;
@@ -153,6 +161,7 @@ private:
     const Clock &m_clock;
     Settings m_settings;
 
+    std::shared_ptr<CashDeskBill> m_bill;
     TSales *m_sales = nullptr;
     // The sales object's own OnDestroy, given back when the model lets go of it.
     std::function<void(TSales *)> m_salesOnDestroy;

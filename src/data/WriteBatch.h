@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -23,8 +24,14 @@ public:
     WriteBatch &operator=(const WriteBatch &) = delete;
 
     // Ends the batch; the outermost one commits. False when a write of the batch or its commit
-    // failed: every write of the batch is undone. Later calls return the first result.
+    // failed (or, for a batch inside another, when the enclosing one has failed so far): every
+    // write of the batch is undone. Later calls return the first result.
     bool commit();
+    // Fails the batch, and the one it is part of: the commit undoes every write of it. For an
+    // error that ends a step midway, when what it wrote so far must not stay on its own.
+    void fail(const QString &reason);
+    // Why the batch failed, once its commit returned false.
+    QString Error() const;
 
     // Runs once the outermost batch has ended (at once when this one has), with whether its commit
     // stored the writes (true without a data set): the confirmations of an inner step wait for the
@@ -35,6 +42,9 @@ private:
     QPointer<TkxDataSet> m_dataSet;
     bool m_ended = false;
     bool m_committed = true;
+    // Without a data set only fail() fails the batch.
+    bool m_failed = false;
+    QString m_failure;
     // Without a data set there is no outer batch to hand the actions to.
     std::vector<std::function<void(bool)>> m_whenStored;
 };

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/ScopedValue.h"
 #include "base/Windows1252.h"
+#include "data/AtomicAction.h"
 #include "billing/sales/SalesHandlers.h"
 #include "billing/sessions/SessionFactory.h"
 #include "billing/sessions/TCodeSession.h"
@@ -604,6 +605,8 @@ void TClient::StartEmployee(int EmployeeId)
 
 TLoginResult TClient::StartPrePaid(TPayType PayType, const TSaleList &Lines)
 {
+    // Started by the console's sale of prepaid time: a sale that is not stored leaves no session.
+    const StationStep step(*this);
     if (m_session)
         return TLoginResult::lrStationHasSession;
     // Checked before anything is sold into the session.
@@ -628,34 +631,73 @@ TLoginResult TClient::StartPrePaid(TPayType PayType, const TSaleList &Lines)
     return TLoginResult::lrSuccess;
 }
 
-void TClient::BillClient(TBillType BillType)
+OperationResult TClient::BillClient(TBillType BillType)
 {
-    try {
-        if (!m_session) {
-            if (!HasStationRow())
-                return;
-            TSaleList noLines;
-            if (m_server)
-                m_server->DoBillClient(*this, BillType, noLines, m_cashSales);
-            return;
-        }
-        const SessionCall call(*this);
-        TSession &session = *m_session;
-        session.Bill(BillType);
-        // Finished inside its own final bill: the bill has closed, the session can go.
-        if (session.EndPending() && m_session.get() == &session)
-            EndSessionObject();
-    } catch (const std::exception &error) {
-        qWarning("the bill of station %d failed: %s", m_item.Id(), error.what());
-    }
+    if (m_session)
+        return OperatorStep([&] { BillSession([&](TSession &session) { session.Bill(BillType); }); });
+    if (!HasStationRow())
+        return OperationResult::failed(QStringLiteral("the station has been deleted"));
+    return OperatorStep([&] {
+        TSaleList noLines;
+        if (m_server)
+            m_server->DoBillClient(*this, BillType, noLines, m_cashSales);
+    });
 }
 
-void TClient::BillOrder(int OrderId)
+OperationResult TClient::BillOrder(int OrderId)
 {
     if (!m_session)
-        return;
+        return OperationResult::failed(QStringLiteral("the station has no session"));
+    return OperatorStep([&] { m_session->BillOrder(OrderId); });
+}
+
+OperationResult TClient::BookBill(int SessionId, TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines,
+                                  const std::function<void()> &AlsoStore)
+{
+    if (SessionId == -1) {
+        if (!HasStationRow())
+            return OperationResult::failed(QStringLiteral("the station has been deleted"));
+        return OperatorStep([&] {
+            m_cashSales.SellList(PayType, Lines);
+            AlsoStore();
+        });
+    }
+    if (!m_session || m_session->Ended() || m_session->Item().Id() != SessionId)
+        return OperationResult::failed(QStringLiteral("the session has ended or was billed meanwhile"));
+    OperationResult booked;
+    const OperationResult stored = OperatorStep([&] {
+        BillSession([&](TSession &session) {
+            booked = session.BookBill(BillType, OrderId, PayType, Lines);
+            if (booked)
+                AlsoStore();
+        });
+    });
+    return stored ? booked : stored;
+}
+
+void TClient::BillSession(const std::function<void(TSession &Session)> &Bill)
+{
+    TSession &session = *m_session;
+    Bill(session);
+    // Finished inside its own final bill: the bill is over, the session can go.
+    if (session.EndPending() && m_session.get() == &session)
+        EndSessionObject();
+}
+
+void TClient::RunStep(const std::function<void()> &Action)
+{
     const SessionCall call(*this);
-    m_session->BillOrder(OrderId);
+    const StationStep step(*this);
+    Action();
+}
+
+OperationResult TClient::OperatorStep(const std::function<void()> &Action)
+{
+    const OperationResult result = RunAtomically(m_dataSet, [&] { RunStep(Action); });
+    if (!result)
+        qWarning("an operator's action on station %d \"%s\" could not be stored (%s); nothing of it was done", m_item.Id(),
+                 qUtf8Printable(m_item.Name()), qUtf8Printable(result.Error));
+    return result;
 }
 
 void TClient::ContinueSession()

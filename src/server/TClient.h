@@ -3,6 +3,7 @@
 #include "base/Currency.h"
 #include "base/DateTime.h"
 #include "base/Enums.h"
+#include "base/OperationResult.h"
 #include "base/PasswordHash.h"
 #include "billing/sales/StationInput.h"
 #include "billing/sales/TAccountSales.h"
@@ -158,9 +159,21 @@ public:
     void StartCodeFlat(int CodeId, TDateTime EndTime);
 
     // The operator bills the station: the session's bill, or without a session a bill of the
-    // station's cash sales. Returns when the cash desk has closed.
-    void BillClient(TBillType BillType);
-    void BillOrder(int OrderId);
+    // station's cash sales, handed to the server's cash desk (TServer::CashDesk). One step: failed,
+    // nothing of it is stored.
+    OperationResult BillClient(TBillType BillType);
+    OperationResult BillOrder(int OrderId);
+    // Books a bill handed to the cash desk earlier (StationBill): the lines on the session SessionId
+    // as its bill of that kind would (TSession::BookBill), or with SessionId -1 on the station's cash
+    // sales, with AlsoStore's writes in the same step. Refused when the session is no longer this
+    // station's.
+    OperationResult BookBill(int SessionId, TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines,
+                             const std::function<void()> &AlsoStore);
+    // Runs an operator's action on the station as one of its steps: what the station is told waits
+    // for the commit, and a commit that fails puts the session and the station's sales back as the
+    // database holds them, without a word to the station or the console. Steps of several stations
+    // nest into one transaction.
+    void RunStep(const std::function<void()> &Action);
     // Puts a logged-out session back on the clock.
     void ContinueSession();
     // What the main window shows in the station's row.
@@ -280,6 +293,11 @@ private:
     // its writes named (Amount) and, where the protocol answers its failure with a result, answered
     // with 11.
     void RevertStep(const StepStart &Start, Currency Amount, const QByteArray &Request);
+    // RunStep as one transaction of its own: all of it stored, or nothing and why.
+    OperationResult OperatorStep(const std::function<void()> &Action);
+    // Runs a bill of the running session; a session that finished inside its own final bill goes
+    // once the bill is over.
+    void BillSession(const std::function<void(TSession &Session)> &Bill);
     // The session as the station's Sessions row holds it, its clock not moved: reloaded in place
     // when it is the same session, else ended (there is no row) or brought back from the row.
     void ReloadStoredSession();

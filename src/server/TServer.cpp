@@ -1,6 +1,7 @@
 #include "server/TServer.h"
 
 #include "base/TextUtils.h"
+#include "data/AtomicAction.h"
 #include "billing/sessions/TSession.h"
 #include "data/TkxDataSet.h"
 #include "data/WriteBatch.h"
@@ -9,7 +10,9 @@
 #include "link/TkxConnectionItem.h"
 #include "link/TkxServerSocket.h"
 #include "platform/SoundPlayer.h"
+#include "server/CashDeskHost.h"
 #include "server/ServerAnnouncement.h"
+#include "server/StationBill.h"
 #include "server/StationHello.h"
 #include "server/TClient.h"
 
@@ -396,11 +399,7 @@ void TServer::Tick()
             }
         });
     }
-    try {
-        emit refresh();
-    } catch (const std::exception &error) {
-        qWarning("the end of a tick failed: %s", error.what());
-    }
+    emit refresh();
     m_ticking = false;
     m_tickWork += std::chrono::nanoseconds(steps.nsecsElapsed());
     SendTickAnswers(m_tickAnswerSlice);
@@ -465,19 +464,30 @@ void TServer::UpdateTickTimer()
         m_tickTimer.start(m_interval);
 }
 
-void TServer::SwapSession(TClient &Source, TClient &Target)
+OperationResult TServer::SwapSession(TClient &Source, TClient &Target)
 {
+    if (!Source.Session())
+        return OperationResult::failed(QStringLiteral("the first station has no session"));
+    if (Target.Session())
+        return OperationResult::failed(QStringLiteral("the second station has a session"));
+    if (!m_dataSet)
+        return OperationResult::failed(QStringLiteral("there is no database"));
     const TickSuspension suspended(*this);
-    if (!Source.Session() || Target.Session() || !m_dataSet)
-        return;
-    try {
-        m_dataSet->MoveSession(Source.Session()->Item().Id(), Target.Item().Id());
-        // The row has moved: the first station has no session left, the second takes it up.
-        Source.RestoreSession();
-        Target.RestoreSession();
-    } catch (const std::exception &error) {
-        qWarning("the session could not be moved: %s", error.what());
-    }
+    // A step on each station: what either is told waits for the commit, and a move that is not
+    // stored leaves both as their rows say.
+    const OperationResult moved = RunAtomically(m_dataSet, [&] {
+        Source.RunStep([&] {
+            Target.RunStep([&] {
+                m_dataSet->MoveSession(Source.Session()->Item().Id(), Target.Item().Id());
+                // The row has moved: the first station has no session left, the second takes it up.
+                Source.RestoreSession();
+                Target.RestoreSession();
+            });
+        });
+    });
+    if (!moved)
+        qWarning("the session could not be moved: %s", qUtf8Printable(moved.Error));
+    return moved;
 }
 
 // --- Lookups ----------------------------------------------------------------------------------
@@ -508,6 +518,16 @@ TClient *TServer::FindClientByGuid(const QString &Guid) const
 {
     for (TClient *client : m_clients) {
         if (client->Item().Guid() == Guid)
+            return client;
+    }
+    return nullptr;
+}
+
+TClient *TServer::FindSessionClient(int SessionId) const
+{
+    for (TClient *client : m_clients) {
+        const TSession *session = client->Session();
+        if (session && !session->Ended() && session->Item().Id() == SessionId)
             return client;
     }
     return nullptr;
@@ -595,12 +615,17 @@ void TServer::DoOrderChange()
 
 void TServer::DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales)
 {
-    try {
-        if (TClient *client = ClientOf(Station))
-            emit billClient(client, &Sales, List, BillType);
-    } catch (const std::exception &error) {
-        qWarning("a bill failed: %s", error.what());
+    TClient *client = ClientOf(Station);
+    if (!client)
+        return;
+    if (!m_cashDesk) {
+        emit billClient(client, &Sales, List, BillType);
+        return;
     }
+    const TSession *session = client->Session();
+    const bool ofSession = session && &session->Sales() == &Sales;
+    m_cashDesk->OpenBill(*client, std::make_shared<StationBill>(*this, client->Item().Id(), ofSession ? session->Item().Id() : -1, BillType,
+                                                                ofSession ? session->CurrentOrderId() : -1, List));
 }
 
 void TServer::DoInputRefused(SessionStation &Station, const QString &What)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Enums.h"
+#include "base/OperationResult.h"
 #include "billing/sessions/SessionServer.h"
 #include "data/DataRecords.h"
 #include "link/ConnectionLimits.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <functional>
 
+class CashDeskHost;
 class Clock;
 class ServerAnnouncement;
 class SoundPlayer;
@@ -105,6 +107,10 @@ public:
     // then on.
     const ConnectionLimits &Limits() const;
     void setLimits(const ConnectionLimits &value);
+    // The cash desk that bills are handed to (not owned); without one a bill waits for the console
+    // (billClient).
+    CashDeskHost *CashDesk() const { return m_cashDesk; }
+    void setCashDesk(CashDeskHost *value) { m_cashDesk = value; }
     // The keep-alive watchdog of every station.
     int WatchdogInterval() const { return m_watchdogInterval; }
     void setWatchdogInterval(int msecs);
@@ -141,8 +147,9 @@ public:
     void Tick();
     // The tick's writes are stored and some of its answers wait to be sent.
     bool TickStored() const { return m_nextTickAnswer < m_tickAnswersDue.size(); }
-    // Moves the session of Source, which must have one, to Target, which must have none.
-    void SwapSession(TClient &Source, TClient &Target);
+    // Moves the session of Source, which must have one, to Target, which must have none: stored and
+    // shown on both stations, or nothing changed.
+    OperationResult SwapSession(TClient &Source, TClient &Target);
     // The tick runs only while the suspensions are all resumed; resuming more often than
     // suspending changes nothing.
     void SuspendTick();
@@ -153,6 +160,8 @@ public:
     TClient *FindClientById(int Id) const;
     // Exact, case-sensitive.
     TClient *FindClientByGuid(const QString &Guid) const;
+    // The station where the session of that id runs.
+    TClient *FindSessionClient(int SessionId) const;
     // The station where the user account or the prepaid code is logged in.
     TClient *FindUserClient(int UserId) const;
     TClient *FindCodeClient(int CodeId) const;
@@ -197,9 +206,8 @@ signals:
     void refresh();
     // A tick has finished and took this long (LastTickDuration), for the server's statistics.
     void tickFinished(std::chrono::nanoseconds duration);
-    // A station asks for a bill: the cash desk opens on sales with the lines of list. The handler
-    // returns when the cash desk has closed; without a handler nothing is sold and the bill stays
-    // open.
+    // A station's bill was asked for while no cash desk is set (CashDesk): nothing is sold and the
+    // bill stays open for the console. Sales and list are what the cash desk would open on.
     void billClient(TClient *client, TSales *sales, const TSaleList &list, TBillType billType);
     // Money a station booked, once it is stored.
     void newBooking(TClient *client, const Booking &booking);
@@ -244,6 +252,7 @@ private:
 
     const Clock &m_clock;
     SoundPlayer &m_sounds;
+    CashDeskHost *m_cashDesk = nullptr;
     QPointer<TkxDataSet> m_dataSet;
     bool m_active = false;
     int m_interval = DefaultInterval;

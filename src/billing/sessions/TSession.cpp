@@ -209,6 +209,25 @@ void TSession::BillOrder(int OrderId)
     Bill(TBillType::bltOrder);
 }
 
+void TSession::UnderBill(TBillType BillType, int OrderId, const std::function<void()> &Use)
+{
+    const ScopedValue billing(m_currentBillType, BillType);
+    const ScopedValue order(m_currentOrderId, OrderId);
+    Use();
+}
+
+OperationResult TSession::BookBill(TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines)
+{
+    if (BillType == TBillType::bltOrder && m_dataSet) {
+        TSaleList order;
+        m_dataSet->LoadOrder(OrderId, order);
+        if (order.isEmpty())
+            return OperationResult::failed(QStringLiteral("the order has been billed or deleted meanwhile"));
+    }
+    UnderBill(BillType, OrderId, [&] { m_sales->SellList(PayType, Lines); });
+    return {};
+}
+
 void TSession::AfterSelling()
 {
     if (m_currentBillType == TBillType::bltOrder) {

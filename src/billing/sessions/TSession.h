@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Currency.h"
 #include "base/Enums.h"
+#include "base/OperationResult.h"
 #include "billing/sales/StationInput.h"
 #include "billing/sales/TSessionSales.h"
 #include "billing/sessions/Booking.h"
@@ -110,9 +111,17 @@ public:
     // that runs it).
     virtual void Finish();
 
-    // Opens the cash desk through the server for one kind of bill; returns when it has closed.
+    // Opens the cash desk through the server for one kind of bill: the server hands the bill on to
+    // its cash desk, or lets it wait for the console.
     void Bill(TBillType BillType);
     void BillOrder(int OrderId);
+    // Runs Use as within a bill of that kind (of order OrderId for bltOrder): the pay and ware types
+    // the session offers, and what its sales do after selling, are those of the bill.
+    void UnderBill(TBillType BillType, int OrderId, const std::function<void()> &Use);
+    // Books the lines of a bill opened earlier (Bill), paid by PayType, as the bill would have: an
+    // order's booking deletes the order, the final bill's finishes the session (EndPending). Refused,
+    // booking nothing, for an order that is no longer there: billed or deleted meanwhile.
+    OperationResult BookBill(TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines);
 
     // --- What the console and the station see -------------------------------------------------
 

@@ -1,0 +1,26 @@
+#include "cashdesk/SalesBill.h"
+
+#include "billing/sales/TSales.h"
+#include "data/AtomicAction.h"
+
+#include <utility>
+
+SalesBill::SalesBill(TSales &sales, TkxDataSet &dataSet, TSaleList lines, TBillType billType)
+    : m_sales(sales), m_dataSet(dataSet), m_lines(std::move(lines)), m_billType(billType)
+{
+}
+
+OperationResult SalesBill::Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &AlsoStore)
+{
+    const int itemsBefore = m_sales.Items().Count();
+    return RunAtomically(
+        &m_dataSet,
+        [&] {
+            m_sales.SellList(PayType, Lines);
+            AlsoStore();
+        },
+        [&] {
+            while (m_sales.Items().Count() > itemsBefore)
+                m_sales.Items().Delete(m_sales.Items().Count() - 1);
+        });
+}
