@@ -1,4 +1,5 @@
 #include "billing/sales/SalesFixture.h"
+#include "billing/sales/SalesHandlers.h"
 #include "cashdesk/BillingCommands.h"
 #include "cashdesk/CashDeskModel.h"
 #include "cashdesk/WareDisplayName.h"
@@ -359,6 +360,26 @@ TEST_F(CashDesk, AnErrorWhileBookingClosesWithoutPrinting)
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_FALSE(codeSold(1));
     EXPECT_FALSE(model.IsOpen());
+}
+
+TEST_F(CashDesk, ABookingThatFailsMidwayStoresNoneOfItAndSaysWhy)
+{
+    ConnectCashSales(sales, dataSet);
+    model.Open(sales, {}, TBillType::bltCode);
+    ASSERT_EQ(model.AddCode(code(1)), CashDeskError::None);
+    ASSERT_EQ(model.AddCode(code(2)), CashDeskError::None);
+    // The receipt, its lines and the first code mark are written; the second mark fails.
+    sql("CREATE TRIGGER RefuseMark BEFORE UPDATE OF Sold ON CodeAccounts WHEN NEW.CodeID = 2 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+
+    const OperationResult booked = model.Book();
+
+    EXPECT_FALSE(booked);
+    EXPECT_TRUE(booked.Error.contains(u"disk full"_s)) << booked.Error.toStdString();
+    EXPECT_EQ(count("Receipts"), 0);
+    EXPECT_EQ(count("Transactions"), 0);
+    EXPECT_FALSE(codeSold(1));
+    EXPECT_EQ(sales.Items().Count(), 0) << "the sales object holds nothing the database does not";
+    EXPECT_EQ(closings, 1);
 }
 
 TEST_F(CashDesk, ASalesObjectThatGoesAwayClosesTheCashDesk)

@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -501,6 +503,71 @@ TEST_F(Crash, EveryConfirmedBookingAndRunningSessionSurvivesKillsAtRandomMoments
     // After all that, the server still starts and stops as an operator stops it.
     ASSERT_TRUE(server.start()) << server.log().toStdString();
     EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
+}
+
+// The console's cash desk killed while it books receipts of a product, an other item and a prepaid
+// code, again and again on the same data directory: every receipt left is whole (all its lines at
+// their prices, its code marked sold, no code marked without its line) and every receipt the cash
+// desk confirmed is there.
+TEST_F(Crash, CashDeskReceiptsAreWholeAndKeptWhenTheCashDeskIsKilledMidway)
+{
+    constexpr int DriverKills = 6;
+    constexpr int MaxDriverRunMs = 1500;
+    constexpr int DriverStartTimeoutMs = 60000;
+    QSet<int> confirmed;
+    for (int kill = 0; kill < DriverKills; ++kill) {
+        SCOPED_TRACE("run " + std::to_string(kill + 1));
+        QProcess driver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUILLON_ADMIN_PASSWORD"), QStringLiteral("admin"));
+        driver.setProcessEnvironment(environment);
+        driver.start(QStringLiteral(CASHDESK_CRASH_DRIVER), {directory.path()});
+        QByteArray output;
+        while (!output.contains("ready\n") && driver.waitForReadyRead(DriverStartTimeoutMs))
+            output += driver.readAllStandardOutput();
+        ASSERT_TRUE(output.contains("ready\n")) << driver.readAllStandardError().toStdString();
+        QTest::qWait(random.bounded(MinRunMs, MaxDriverRunMs));
+        ASSERT_EQ(driver.state(), QProcess::Running) << "the cash desk stopped by itself:\n" << driver.readAllStandardError().toStdString();
+        driver.kill();
+        driver.waitForFinished();
+        output += driver.readAllStandardOutput();
+        // The last line may have been cut by the kill: only whole lines count.
+        for (const QByteArray &line : output.left(output.lastIndexOf('\n')).split('\n')) {
+            if (line.startsWith("booked "))
+                confirmed.insert(line.mid(7).toInt());
+        }
+
+        SQLite::Database database(DataDirectory(directory.path()).databaseFile().toStdString(), SQLite::OPEN_READONLY);
+        RegisterSqlFunctions(database.getHandle());
+        const auto count = [&database](const char *sql) { return database.execAndGet(sql).getInt(); };
+        ASSERT_EQ(database.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Receipts r WHERE (SELECT COUNT(*) FROM Transactions t WHERE t.ReceiptID = r.ReceiptID) <> 3"
+                        " OR r.PayType <> 0"),
+                  0)
+            << "a receipt without all its lines";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE ReceiptID NOT IN (SELECT ReceiptID FROM Receipts)"), 0)
+            << "a line without its receipt";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE WareType = 0 AND Amount <> Quantity * 12000"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions t WHERE t.WareType = 1 AND NOT EXISTS"
+                        " (SELECT 1 FROM CodeAccounts c WHERE c.CodeID = t.WareID AND c.Sold = 1 AND c.Credit = t.Amount)"),
+                  0)
+            << "a code sold on a receipt but not marked sold";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM CodeAccounts c WHERE c.Sold = 1 AND (SELECT COUNT(*) FROM Transactions t"
+                        " WHERE t.WareType = 1 AND t.WareID = c.CodeID) <> 1"),
+                  0)
+            << "a code marked sold without its one line";
+        SQLite::Statement present(database, "SELECT COUNT(*) FROM Receipts WHERE ReceiptID = ?");
+        for (const int receiptId : std::as_const(confirmed)) {
+            present.bind(1, receiptId);
+            present.executeStep();
+            EXPECT_EQ(present.getColumn(0).getInt(), 1) << "confirmed receipt " << receiptId;
+            present.reset();
+        }
+        if (HasFailure())
+            FAIL() << driver.readAllStandardError().toStdString();
+    }
+    EXPECT_FALSE(confirmed.isEmpty());
+    std::cout << DriverKills << " cash desk kills; checked " << confirmed.size() << " confirmed receipts" << std::endl;
 }
 
 TEST_F(Crash, AServerKilledDuringItsFirstStartStartsCleanlyOnTheSameDirectory)

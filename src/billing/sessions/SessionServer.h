@@ -35,8 +35,8 @@ public:
     virtual void DoLogOutBillableSession(SessionStation &Station) = 0;
     // Orders were billed and deleted; OnOrderChange.
     virtual void DoOrderChange() = 0;
-    // A billing starts: OnBillClient opens the cash desk on Sales with the lines of List. Returns
-    // when the cash desk has closed.
+    // A billing starts with the lines of List on Sales, the session's bill type in force: the server
+    // hands the bill to its cash desk, which books it later, or lets it wait for the console.
     virtual void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) = 0;
     // A station sent what it may not have booked, and nothing of it was: What says what and why,
     // for the operator.
