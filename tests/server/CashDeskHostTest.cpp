@@ -208,7 +208,9 @@ TEST_F(CashDeskHostTest, ASwapThatCannotBeStoredLeavesBothStationsAsTheyWere)
     from->send(StationMessages::postpaidStart());
     ASSERT_TRUE(from->nextOf(smSessionSales));
     const int sessionId = clientOf(*from).Session()->Item().Id();
-    sql("PRAGMA query_only = 1");
+    // The row moves; then the second station, taking the session up, cannot store its clock.
+    clock.advanceMinutes(1);
+    sql("CREATE TRIGGER RefuseClock BEFORE UPDATE OF EndTime ON Sessions BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     QSignalSpy starts(&server, &TServer::newSession);
     QSignalSpy ends(&server, &TServer::sessoionEnd);
 
@@ -221,7 +223,8 @@ TEST_F(CashDeskHostTest, ASwapThatCannotBeStoredLeavesBothStationsAsTheyWere)
     EXPECT_EQ(clientOf(*to).Session(), nullptr);
     EXPECT_TRUE(starts.isEmpty());
     EXPECT_TRUE(ends.isEmpty());
-    sql("PRAGMA query_only = 0");
+    EXPECT_EQ(value("SELECT ClientID FROM Sessions WHERE SessionID = ?", sessionId), clientOf(*from).Item().Id());
+    sql("DROP TRIGGER RefuseClock");
     EXPECT_EQ(sessionMessagesUntilTick(*to), (QList<QByteArray>{ServerMessages::session(TSessionType::stNone)}))
         << "the second station was told of no session";
 }
