@@ -115,4 +115,26 @@ TEST_F(WriteBatches, WhatWaitsForAStoredStepLearnsTheOutermostCommit)
     EXPECT_TRUE(told);
 }
 
+TEST_F(WriteBatches, AFailedBatchKeepsNoneOfItsWritesAndTellsItsInnerBatchesAndWhy)
+{
+    WriteBatch batch(&dataSet);
+    dataSet.AddOrder(7, {line(QStringLiteral("Cola"))});
+    {
+        WriteBatch inner(&dataSet);
+        dataSet.AddOrder(7, {line(QStringLiteral("refused"))});
+        EXPECT_FALSE(inner.commit()) << "the step inside learns that its writes will not be stored";
+    }
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(batch.Error(), QStringLiteral("refused"));
+    EXPECT_EQ(count("Orders"), 0);
+
+    // An error that ends a step midway fails what it wrote so far.
+    WriteBatch failed(&dataSet);
+    dataSet.AddOrder(8, {line(QStringLiteral("Tea"))});
+    failed.fail(QStringLiteral("the receipt could not be printed"));
+    EXPECT_FALSE(failed.commit());
+    EXPECT_EQ(failed.Error(), QStringLiteral("the receipt could not be printed"));
+    EXPECT_EQ(count("Orders"), 0);
+}
+
 } // namespace
