@@ -2,6 +2,7 @@
 
 #include "console/ServerLogLines.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@ namespace {
 using namespace ServerLogLines;
 using enum BookingKind;
 using enum TPayType;
-
-Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
 
 TServerSettingRec euros()
 {

@@ -9,9 +9,9 @@
 
 #include "base/TextUtils.h"
 #include "data/DataDirectory.h"
-#include "data/SqlFunctions.h"
 #include "link/ServerMessages.h"
 #include "link/StationMessages.h"
+#include "server/ServerDatabase.h"
 #include "server/ServerProcess.h"
 #include "server/TestStation.h"
 
@@ -27,8 +27,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <gtest/gtest.h>
 
@@ -341,79 +339,56 @@ private:
 class StoredData
 {
 public:
-    explicit StoredData(const QString &directory)
-        : m_database(QDir(directory).filePath(QStringLiteral("Data")).toStdString(), SQLite::OPEN_READONLY)
-    {
-        RegisterSqlFunctions(m_database.getHandle());
-    }
+    explicit StoredData(const QString &directory) : m_database(directory) {}
 
-    std::string integrity() { return m_database.execAndGet("PRAGMA integrity_check").getString(); }
+    std::string integrity() { return m_database.db().execAndGet("PRAGMA integrity_check").getString(); }
 
     // The cash booked with this receipt: the receipt row and its one credit line with the amount.
-    int cashReceipts(const CafeStation &station, const CashBooking &booking)
+    qint64 cashReceipts(const CafeStation &station, const CashBooking &booking)
     {
         if (booking.request == Request::TopUp) {
-            return count("SELECT COUNT(*) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
-                         " JOIN UserAccounts u ON u.UserID = r.AccountID"
-                         " WHERE r.AccountType = 1 AND u.UserName = ? AND r.PayType = 3 AND t.WareType = 3 AND t.Amount = ?",
-                         station.user(), booking.amount);
+            return m_database.value("SELECT COUNT(*) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
+                                    " JOIN UserAccounts u ON u.UserID = r.AccountID"
+                                    " WHERE r.AccountType = 1 AND u.UserName = ? AND r.PayType = 3 AND t.WareType = 3 AND t.Amount = ?",
+                                    station.user(), booking.amount);
         }
         // Prepaid time belongs to a session of the station, running or finished.
-        return count("SELECT COUNT(*) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
-                     " JOIN Clients c ON c.ClientID = r.ClientID"
-                     " WHERE c.Guid = ? AND r.SessionType = 2 AND r.PayType = 3 AND t.WareType = 3 AND t.Amount = ?"
-                     " AND (r.SessionID IN (SELECT SessionID FROM Sessions) OR r.SessionID IN (SELECT SessionID FROM SessionHistory))",
-                     station.guid(), booking.amount);
+        return m_database.value("SELECT COUNT(*) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
+                                " JOIN Clients c ON c.ClientID = r.ClientID"
+                                " WHERE c.Guid = ? AND r.SessionType = 2 AND r.PayType = 3 AND t.WareType = 3 AND t.Amount = ?"
+                                " AND (r.SessionID IN (SELECT SessionID FROM Sessions) OR r.SessionID IN (SELECT SessionID FROM SessionHistory))",
+                                station.guid(), booking.amount);
     }
 
     // A session the station logged out of: in the history, gone from the running ones.
-    int historyRows(const CafeStation &station, const Session &session)
+    qint64 historyRows(const CafeStation &station, const Session &session)
     {
-        return count("SELECT COUNT(*) FROM SessionHistory h JOIN Clients c ON c.ClientID = h.ClientID"
-                     " WHERE c.Guid = ? AND h.SessionType = ? AND abs(h.StartTime - ?) < ?"
-                     " AND h.SessionID NOT IN (SELECT SessionID FROM Sessions)",
-                     station.guid(), int(session.kind), session.startTime, OneMillisecond);
+        return m_database.value("SELECT COUNT(*) FROM SessionHistory h JOIN Clients c ON c.ClientID = h.ClientID"
+                                " WHERE c.Guid = ? AND h.SessionType = ? AND abs(h.StartTime - ?) < ?"
+                                " AND h.SessionID NOT IN (SELECT SessionID FROM Sessions)",
+                                station.guid(), int(session.kind), session.startTime, OneMillisecond);
     }
 
     // An account's credit is what its receipts say: the cash paid in, less what its finished
     // sessions cost; a running session has spent from it what its row says.
     void expectCreditMatchesBookings(const QString &user)
     {
-        SQLite::Statement account(m_database, "SELECT UserID, Credit FROM UserAccounts WHERE UserName = ?");
-        account.bind(1, user.toStdString());
-        if (!account.executeStep())
+        const qint64 userId = m_database.value("SELECT UserID FROM UserAccounts WHERE UserName = ?", user);
+        if (userId < 0)
             return;
-        const int userId = account.getColumn(0).getInt();
-        const qint64 credit = account.getColumn(1).getInt64();
+        const qint64 credit = m_database.value("SELECT Credit FROM UserAccounts WHERE UserID = ?", userId);
         // Cash paid in counts up, what was paid from the credit (pay type 1) down.
-        SQLite::Statement booked(m_database, "SELECT COALESCE(SUM(CASE WHEN r.PayType = 1 THEN -t.Amount ELSE t.Amount END), 0)"
-                                             " FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
-                                             " WHERE r.AccountType = 1 AND r.AccountID = ?");
-        booked.bind(1, userId);
-        booked.executeStep();
-        SQLite::Statement running(m_database, "SELECT StartCredit - LastCredit FROM Sessions WHERE SessionType = 3 AND AccountID = ?");
-        running.bind(1, userId);
-        const qint64 spentInSession = running.executeStep() ? running.getColumn(0).getInt64() : 0;
-        EXPECT_EQ(credit, booked.getColumn(0).getInt64() - spentInSession) << user.toStdString();
+        const qint64 booked = m_database.value("SELECT COALESCE(SUM(CASE WHEN r.PayType = 1 THEN -t.Amount ELSE t.Amount END), 0)"
+                                               " FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
+                                               " WHERE r.AccountType = 1 AND r.AccountID = ?",
+                                               userId);
+        const qint64 spentInSession =
+            m_database.value("SELECT COALESCE(SUM(StartCredit - LastCredit), 0) FROM Sessions WHERE SessionType = 3 AND AccountID = ?", userId);
+        EXPECT_EQ(credit, booked - spentInSession) << user.toStdString();
     }
 
 private:
-    template<typename... Values>
-    int count(const char *sql, const Values &...values)
-    {
-        SQLite::Statement statement(m_database, sql);
-        int index = 0;
-        (bindValue(statement, ++index, values), ...);
-        statement.executeStep();
-        return statement.getColumn(0).getInt();
-    }
-
-    static void bindValue(SQLite::Statement &statement, int index, const QString &value) { statement.bind(index, value.toStdString()); }
-    static void bindValue(SQLite::Statement &statement, int index, Currency value) { statement.bind(index, static_cast<int64_t>(value.raw())); }
-    static void bindValue(SQLite::Statement &statement, int index, int value) { statement.bind(index, value); }
-    static void bindValue(SQLite::Statement &statement, int index, double value) { statement.bind(index, value); }
-
-    SQLite::Database m_database;
+    ServerDatabase m_database;
 };
 
 class Crash : public ::testing::Test
@@ -606,11 +581,11 @@ TEST_F(Crash, AServerKilledDuringItsFirstStartStartsCleanlyOnTheSameDirectory)
         StoredData data(fresh.path());
         EXPECT_EQ(data.integrity(), "ok");
         const DataDirectory layout(fresh.path());
-        SQLite::Database database(layout.databaseFile().toStdString(), SQLite::OPEN_READONLY);
-        EXPECT_EQ(database.execAndGet("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 1").getInt(), 1);
-        EXPECT_EQ(database.execAndGet("SELECT COUNT(*) FROM Setting").getInt(), 1);
+        ServerDatabase database(fresh.path());
+        EXPECT_EQ(database.value("SELECT COUNT(*) FROM Employees WHERE EmployeeID = 1"), 1);
+        EXPECT_EQ(database.count("Setting"), 1);
         for (const char *sql : {"SELECT XML FROM SessionPricing WHERE PricingID = 1", "SELECT XML FROM ProfileGrps WHERE ProfileID = 1"}) {
-            const QString document = QString::fromStdString(database.execAndGet(sql).getString());
+            const QString document = database.rows(sql).value(0);
             EXPECT_TRUE(QFileInfo(QDir(layout.profileFolder()).filePath(document)).size() > 0) << sql;
         }
     }

@@ -10,6 +10,7 @@
 #include "ServerEndToEnd.h"
 #include "TestStation.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
 
 #include <QRandomGenerator>
@@ -27,11 +28,6 @@ namespace {
 
 using enum TStationMessageType;
 using enum TLoginResult;
-
-Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
 
 class EndToEnd : public ServerEndToEnd
 {

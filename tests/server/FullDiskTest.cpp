@@ -4,18 +4,16 @@
 // itself; after a restart every credit is the one its receipts explain.
 
 #include "base/TextUtils.h"
-#include "data/SqlFunctions.h"
 #include "link/ServerMessages.h"
 #include "link/StationMessages.h"
+#include "ServerDatabase.h"
 #include "ServerEndToEnd.h"
 #include "TestStation.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
 
-#include <QDir>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <gtest/gtest.h>
 
@@ -24,11 +22,6 @@
 namespace {
 
 using enum TStationMessageType;
-
-Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
 
 class FullDisk : public ServerEndToEnd
 {
@@ -55,42 +48,31 @@ protected:
 class Books
 {
 public:
-    explicit Books(const QString &directory)
-        : m_database(QDir(directory).filePath(QStringLiteral("Data")).toStdString(), SQLite::OPEN_READONLY)
-    {
-        RegisterSqlFunctions(m_database.getHandle());
-    }
+    explicit Books(const QString &directory) : m_database(directory) {}
 
-    qint64 userCredit(const char *user) { return number("SELECT Credit FROM UserAccounts WHERE UserName = ?", user); }
+    qint64 userCredit(const char *user) { return m_database.value("SELECT Credit FROM UserAccounts WHERE UserName = ?", user); }
     // Cash and code credit paid into the account.
     qint64 userReceipts(const char *user)
     {
-        return number("SELECT COALESCE(SUM(t.Amount), 0) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
-                      " JOIN UserAccounts u ON u.UserID = r.AccountID WHERE r.AccountType = 1 AND u.UserName = ?",
-                      user);
+        return m_database.value("SELECT COALESCE(SUM(t.Amount), 0) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
+                                " JOIN UserAccounts u ON u.UserID = r.AccountID WHERE r.AccountType = 1 AND u.UserName = ?",
+                                user);
     }
     qint64 sessionCredit(const QString &guid)
     {
-        return number("SELECT s.StartCredit FROM Sessions s JOIN Clients c ON c.ClientID = s.ClientID WHERE c.Guid = ?", guid.toStdString());
+        return m_database.value("SELECT s.StartCredit FROM Sessions s JOIN Clients c ON c.ClientID = s.ClientID WHERE c.Guid = ?", guid);
     }
     // Credit bought for the station's running session.
     qint64 sessionReceipts(const QString &guid)
     {
-        return number("SELECT COALESCE(SUM(t.Amount), 0) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
-                      " JOIN Sessions s ON s.SessionID = r.SessionID JOIN Clients c ON c.ClientID = s.ClientID"
-                      " WHERE c.Guid = ? AND t.WareType = 3",
-                      guid.toStdString());
+        return m_database.value("SELECT COALESCE(SUM(t.Amount), 0) FROM Receipts r JOIN Transactions t ON t.ReceiptID = r.ReceiptID"
+                                " JOIN Sessions s ON s.SessionID = r.SessionID JOIN Clients c ON c.ClientID = s.ClientID"
+                                " WHERE c.Guid = ? AND t.WareType = 3",
+                                guid);
     }
 
 private:
-    qint64 number(const char *sql, const std::string &key)
-    {
-        SQLite::Statement statement(m_database, sql);
-        statement.bind(1, key);
-        return statement.executeStep() ? statement.getColumn(0).getInt64() : -1;
-    }
-
-    SQLite::Database m_database;
+    ServerDatabase m_database;
 };
 
 TEST_F(FullDisk, NothingUnstoredIsConfirmedOrKeptAndTheServerStoresAgainOnceTheDiskTakesWrites)

@@ -7,6 +7,7 @@
 #include "ServerProcess.h"
 #include "TestStation.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
 
 #include <QRegularExpression>
@@ -17,11 +18,6 @@
 namespace {
 
 using enum TStationMessageType;
-
-Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
 
 // Waits for the station to hear that it has no session.
 bool waitForNoSession(TestStation &station)

@@ -3,18 +3,16 @@
 
 #include "base/PasswordHash.h"
 #include "base/TextUtils.h"
-#include "data/Database.h"
 #include "data/DataDirectory.h"
-#include "data/TDBConnection.h"
 #include "link/ServerMessages.h"
 #include "link/StationMessages.h"
+#include "ServerDatabase.h"
 #include "ServerEndToEnd.h"
 #include "TestStation.h"
 
 #include "common/QtPrinters.h"
 
 
-#include <SQLiteCpp/Database.h>
 
 #include <gtest/gtest.h>
 
@@ -49,15 +47,7 @@ protected:
     }
 
     // What the database holds, read beside the running server.
-    QString stored()
-    {
-        SQLite::Database database(directoryOf().databaseFile().toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(database, GetParam().storedQuery);
-        query.bind(1, accountRow);
-        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
-    }
-
-    DataDirectory directoryOf() const { return DataDirectory(directory.path()); }
+    QString stored() { return ServerDatabase(directory.path()).rows(GetParam().storedQuery, accountRow).value(0); }
 
     std::int64_t accountRow = 0;
 };
@@ -66,14 +56,10 @@ TEST_P(PasswordEndToEnd, AnOldDigestLogsInUntilTheFirstLoginReplacesItAndAWrongP
 {
     const QString digest = PasswordDigest(u"pw");
     {
-        const DataDirectory data = directoryOf();
-        ASSERT_TRUE(data.prepare(QStringLiteral("admin"), QLocale::c()).ok());
-        TDBConnection database(data.databaseFile());
-        database.setConnected(true);
-        SQLite::Statement insert(database.database()->connection(), GetParam().insert);
-        insert.bind(1, digest.toStdString());
-        insert.exec();
-        accountRow = database.database()->connection().getLastInsertRowid();
+        ASSERT_TRUE(DataDirectory(directory.path()).prepare(QStringLiteral("admin"), QLocale::c()).ok());
+        ServerDatabase database(directory.path(), SQLite::OPEN_READWRITE);
+        database.sql(GetParam().insert, digest);
+        accountRow = database.db().getLastInsertRowid();
     }
     ASSERT_TRUE(server.start()) << server.log().toStdString();
     TestStation station(NewGuidText());

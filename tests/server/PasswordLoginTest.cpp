@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                         info.UserName = QStringLiteral("ann");
                         info.Password = ServerFixture::password();
                         station.send(StationMessages::accountInfo(info));
-                        ASSERT_EQ(station.next(), AccountInfo(QStringLiteral("ann"), ServerFixture::money(5)));
+                        ASSERT_EQ(station.next(), AccountInfo(QStringLiteral("ann"), money(5)));
                     },
                     UserPassword, false},
         UpgradeCase{"FlatRateLogin",
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                         TUserFlatLoginRec booking{};
                         booking.UserName = QStringLiteral("ann");
                         booking.Password = ServerFixture::password();
-                        booking.FlatId = fixture.addFlatRate(ServerFixture::money(3), 1);
+                        booking.FlatId = fixture.addFlatRate(money(3), 1);
                         station.send(StationMessages::userFlatLogin(booking));
                         ASSERT_EQ(station.nextOf(smSession), ServerMessages::session(TSessionType::stUser));
                     },
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     info.UserName = QStringLiteral("ann");
                                     info.Password = ServerFixture::password();
                                     station.send(StationMessages::accountInfo(info));
-                                    ASSERT_EQ(station.next(), AccountInfo(QStringLiteral("ann"), ServerFixture::money(5)));
+                                    ASSERT_EQ(station.next(), AccountInfo(QStringLiteral("ann"), money(5)));
                                 }},
                       SpendCase{"NewAccounts",
                                 [](TestStation &station, int i) {

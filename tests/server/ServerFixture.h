@@ -10,13 +10,12 @@
 #include "server/TServer.h"
 #include "TestStation.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
+#include "common/Sql.h"
 
 #include <QDate>
 #include <QTest>
-
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +26,12 @@
 // test, and the steps the tests share.
 //
 // Its helpers are public, so that the set-up steps of parameterised cases can use them.
-class ServerFixture : public ::testing::Test, public InProcessServer
+class ServerFixture : public ::testing::Test, public InProcessServer, public SqlAccess
 {
 public:
     // The password of every account the tests create.
     static QString password() { return QStringLiteral("secret"); }
 
-    static Currency money(double amount) { return Currency::fromDouble(amount); }
     // An amount as a column holds it.
     static std::int64_t raw(Currency amount) { return amount.raw(); }
 
@@ -69,25 +67,7 @@ public:
         return *client;
     }
 
-    SQLite::Database &db() { return connection->database()->connection(); }
-    // Runs a statement of the test's own, its "?" bound to the values in order.
-    template<typename... Values>
-    void sql(const char *statement, const Values &...values)
-    {
-        SQLite::Statement query(db(), statement);
-        int index = 0;
-        (query.bind(++index, values), ...);
-        query.exec();
-    }
-    // The first column of the first row.
-    template<typename... Values>
-    qint64 value(const char *statement, const Values &...values)
-    {
-        SQLite::Statement query(db(), statement);
-        int index = 0;
-        (query.bind(++index, values), ...);
-        return query.executeStep() ? query.getColumn(0).getInt64() : -1;
-    }
+    SQLite::Database &db() override { return connection->database()->connection(); }
 
     // An active user account with the password Password, on tariff 1.
     int addUser(const QString &name, Currency credit)

@@ -2,10 +2,9 @@
 // station's row deleted followed by a settings reload (SIGHUP).
 
 #include "base/TextUtils.h"
-#include "data/DataDirectory.h"
-#include "data/SqlFunctions.h"
 #include "link/ServerMessages.h"
 #include "link/StationMessages.h"
+#include "ServerDatabase.h"
 #include "ServerEndToEnd.h"
 #include "TestStation.h"
 
@@ -13,8 +12,6 @@
 
 #include <QTest>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <gtest/gtest.h>
 
@@ -40,27 +37,15 @@ std::optional<QByteArray> FirstOf(TestStation &station, std::initializer_list<QB
     return std::nullopt;
 }
 
-class SessionRestartEndToEnd : public ServerEndToEnd
+class SessionRestartEndToEnd : public ServerEndToEnd, public SqlAccess
 {
 protected:
     // The database as the operator reaches it beside the running server.
-    SQLite::Database &db()
+    SQLite::Database &db() override
     {
-        if (!m_database) {
-            m_database = std::make_unique<SQLite::Database>(DataDirectory(directory.path()).databaseFile().toStdString(), SQLite::OPEN_READWRITE);
-            m_database->setBusyTimeout(TestStation::TimeoutMs);
-            RegisterSqlFunctions(m_database->getHandle());
-        }
-        return *m_database;
-    }
-    // The first column of the first row as a number; -1 without a row.
-    template<typename... Values>
-    double value(const char *statement, const Values &...values)
-    {
-        SQLite::Statement query(db(), statement);
-        int index = 0;
-        (query.bind(++index, values), ...);
-        return query.executeStep() && !query.getColumn(0).isNull() ? query.getColumn(0).getDouble() : -1;
+        if (!m_database)
+            m_database = std::make_unique<ServerDatabase>(directory.path(), SQLite::OPEN_READWRITE);
+        return m_database->db();
     }
 
     // What the station's session reports when asked.
@@ -75,7 +60,7 @@ protected:
 
 
 private:
-    std::unique_ptr<SQLite::Database> m_database;
+    std::unique_ptr<ServerDatabase> m_database;
 };
 
 class LoggedOutSessionRestart : public SessionRestartEndToEnd, public ::testing::WithParamInterface<int>
@@ -99,7 +84,7 @@ TEST_P(LoggedOutSessionRestart, KeepsItsLengthAndCost)
 
     ASSERT_EQ(server.stop(), 0) << server.log().toStdString();
     // The row holds the length the station was told, not a whole minute.
-    EXPECT_NEAR(value("SELECT EndTime - StartTime FROM Sessions"), before.Duration.get(), 1 / SecondsPerDay);
+    EXPECT_NEAR(real("SELECT EndTime - StartTime FROM Sessions"), before.Duration.get(), 1 / SecondsPerDay);
     startServer();
     TestStation again(station->guid());
     ASSERT_TRUE(again.connectTo(server.port()));
@@ -133,8 +118,8 @@ TEST_F(SessionRestartEndToEnd, AStationWhoseRowIsDeletedStartsNothingAndGoesAtTh
     // A session's station list is the server's.
     kept->send(StationMessages::guestStart());
     ASSERT_TRUE(kept->nextOf(smSessionSales));
-    const double keptId = value("SELECT ClientID FROM Clients WHERE ClientName = 'PC-01'");
-    const double receipts = value("SELECT COUNT(*) FROM Receipts");
+    const qint64 keptId = value("SELECT ClientID FROM Clients WHERE ClientName = 'PC-01'");
+    const qint64 receipts = value("SELECT COUNT(*) FROM Receipts");
     SQLite::Statement deleteRow(db(), "DELETE FROM Clients WHERE ClientName = 'PC-02'");
     ASSERT_EQ(deleteRow.exec(), 1);
 
@@ -166,7 +151,7 @@ TEST_F(SessionRestartEndToEnd, AStationWhoseRowIsDeletedStartsNothingAndGoesAtTh
     EXPECT_EQ(value("SELECT COUNT(*) FROM Sessions"), 1);
     EXPECT_EQ(value("SELECT ClientID FROM Sessions"), keptId);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Receipts"), receipts);
-    EXPECT_EQ(value("SELECT Credit FROM UserAccounts WHERE UserName = 'ann'"), double(Currency::fromUnits(5).raw()));
+    EXPECT_EQ(value("SELECT Credit FROM UserAccounts WHERE UserName = 'ann'"), Currency::fromUnits(5).raw());
 }
 
 } // namespace

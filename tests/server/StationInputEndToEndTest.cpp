@@ -3,20 +3,18 @@
 // booked at the product's stored price and at the currency's decimals.
 
 #include "base/TextUtils.h"
-#include "data/Database.h"
 #include "data/DataDirectory.h"
-#include "data/TDBConnection.h"
 #include "link/ServerMessages.h"
 #include "link/StationMessages.h"
+#include "ServerDatabase.h"
 #include "ServerProcess.h"
 #include "TestStation.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
 
 #include <QTemporaryDir>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +28,6 @@ namespace {
 using enum TStationMessageType;
 using enum TWareType;
 using enum TPayType;
-
-Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
 
 const Currency ColaPrice = money(1.20);
 const Currency BeyondAnyTransaction = Currency::fromUnits(Currency::LargestTransactionUnits) + Currency::fromRaw(1);
@@ -99,17 +92,11 @@ class StationInputEndToEnd : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const DataDirectory data(directory.path());
-        ASSERT_TRUE(data.prepare(QStringLiteral("admin"), QLocale::c()).ok());
-        databaseFile = data.databaseFile();
+        ASSERT_TRUE(DataDirectory(directory.path()).prepare(QStringLiteral("admin"), QLocale::c()).ok());
         {
-            TDBConnection database(databaseFile);
-            database.setConnected(true);
-            SQLite::Statement insert(database.database()->connection(),
-                                     "INSERT INTO Products (ProdName, Price, TaxID, Quantity, Show) VALUES ('Cola', ?, 1, 50, 1)");
-            insert.bind(1, static_cast<int64_t>(ColaPrice.raw()));
-            insert.exec();
-            colaId = int(database.database()->connection().getLastInsertRowid());
+            ServerDatabase database(directory.path(), SQLite::OPEN_READWRITE);
+            database.sql("INSERT INTO Products (ProdName, Price, TaxID, Quantity, Show) VALUES ('Cola', ?, 1, 50, 1)", ColaPrice);
+            colaId = int(database.db().getLastInsertRowid());
         }
         ASSERT_TRUE(server.start()) << server.log().toStdString();
 
@@ -169,32 +156,17 @@ protected:
 
     Books books()
     {
-        SQLite::Database database(databaseFile.toStdString(), SQLite::OPEN_READONLY);
-        const auto number = [&](const char *sql) { return database.execAndGet(sql).getInt64(); };
-        return {number("SELECT COUNT(*) FROM Receipts"),
-                number("SELECT COUNT(*) FROM Transactions"),
-                number("SELECT COUNT(*) FROM DebitSales"),
-                number("SELECT COUNT(*) FROM Orders"),
-                number("SELECT Credit FROM UserAccounts WHERE UserID = (SELECT MAX(UserID) FROM UserAccounts)"),
-                number("SELECT COALESCE(SUM(StartCredit), 0) FROM Sessions")};
+        ServerDatabase database(directory.path());
+        return {database.value("SELECT COUNT(*) FROM Receipts"),
+                database.value("SELECT COUNT(*) FROM Transactions"),
+                database.value("SELECT COUNT(*) FROM DebitSales"),
+                database.value("SELECT COUNT(*) FROM Orders"),
+                database.value("SELECT Credit FROM UserAccounts WHERE UserID = (SELECT MAX(UserID) FROM UserAccounts)"),
+                database.value("SELECT COALESCE(SUM(StartCredit), 0) FROM Sessions")};
     }
-    // Every row of a query, its columns joined by blanks.
-    QStringList rows(const char *sql)
-    {
-        SQLite::Database database(databaseFile.toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(database, sql);
-        QStringList found;
-        while (query.executeStep()) {
-            QStringList columns;
-            for (int column = 0; column < query.getColumnCount(); ++column)
-                columns.append(QString::fromUtf8(query.getColumn(column).getText()));
-            found.append(columns.join(u' '));
-        }
-        return found;
-    }
+    QStringList rows(const char *sql) { return ServerDatabase(directory.path()).rows(sql); }
 
     QTemporaryDir directory;
-    QString databaseFile;
     int colaId = 0;
     ServerProcess server{directory.path()};
     std::map<Kind, std::unique_ptr<TestStation>> stations;

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Too little credit is answered with what the account has, so that the station can show it.
         LoginCase{"CreditBelowTheFirstMinute",
                   [](ServerFixture &fixture, int userId) {
-                      fixture.sql("UPDATE UserAccounts SET Credit = ? WHERE UserID = ?", ServerFixture::raw(ServerFixture::money(0.5)), userId);
+                      fixture.sql("UPDATE UserAccounts SET Credit = ? WHERE UserID = ?", ServerFixture::raw(money(0.5)), userId);
                   },
                   QStringLiteral("ann"), QStringLiteral("secret"), AccountInfo(QStringLiteral("ann"), Currency::fromDouble(0.5))},
         LoginCase{"NoCredit",

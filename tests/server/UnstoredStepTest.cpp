@@ -84,7 +84,7 @@ QByteArray CashIntoAccount()
 
 void StartPrepaid(UnwritableDatabase &test, TestStation &station)
 {
-    station.send(StationMessages::prepaidStart(UnwritableDatabase::money(2)));
+    station.send(StationMessages::prepaidStart(money(2)));
     ASSERT_TRUE(station.nextOf(smCreditBooked));
     test.clock.advanceMinutes(5);
 }

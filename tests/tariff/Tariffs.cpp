@@ -16,11 +16,6 @@ TDateTime fridayPlusDays(int days, int hours, int minutes)
     return friday(hours, minutes) + days;
 }
 
-Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
-
 void setHourly(TPricingItem &rule, double hourRate, quint32 roundEvery)
 {
     rule.setPricingType(TPricingType::ptBasic);

@@ -4,6 +4,7 @@
 
 #include "base/Currency.h"
 #include "base/DateTime.h"
+#include "common/Money.h"
 #include "tariff/TSessionPricing.h"
 
 #include <initializer_list>
@@ -24,7 +25,6 @@ namespace Tariffs {
 // Friday, 15 March 2024, at a time of day; negative days go back from there.
 TDateTime friday(int hours, int minutes = 0, int seconds = 0, int msecs = 0);
 TDateTime fridayPlusDays(int days, int hours, int minutes = 0);
-Currency money(double amount);
 
 struct Block
 {

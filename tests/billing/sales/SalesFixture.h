@@ -6,7 +6,9 @@
 #include "base/Clock.h"
 #include "base/MessageMonitorList.h"
 #include "billing/sales/TSales.h"
+#include "common/Money.h"
 #include "common/QtPrinters.h"
+#include "common/Sql.h"
 #include "data/Database.h"
 #include "data/DataRecords.h"
 #include "data/TDBConnection.h"
@@ -18,25 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
-
 #include <gtest/gtest.h>
-
-#include <cstdint>
-#include <ostream>
-#include <string>
-#include <type_traits>
-
-inline void PrintTo(const Currency &amount, std::ostream *out)
-{
-    *out << amount.toDouble() << " (raw " << amount.raw() << ')';
-}
-
-inline Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
 
 // Every event of a sales object, by name in the order raised, each passed on to the handler that
 // was set before.
@@ -65,7 +49,7 @@ private:
     }
 };
 
-class SalesFixture : public ::testing::Test
+class SalesFixture : public ::testing::Test, public SqlAccess
 {
 protected:
     // Monday, 2 March 2026.
@@ -81,26 +65,7 @@ protected:
         writeLanguage();
     }
 
-    SQLite::Database &db() { return connection.database()->connection(); }
-    // Runs a statement of the test's own, its "?" bound to the values in order.
-    template<typename... Values>
-    void sql(const char *statement, const Values &...values)
-    {
-        SQLite::Statement query(db(), statement);
-        int index = 0;
-        (query.bind(++index, bindable(values)), ...);
-        query.exec();
-    }
-    // qint64 is long long, which SQLiteCpp's overloads do not take as they stand.
-    template<typename T>
-    static auto bindable(const T &value)
-    {
-        if constexpr (std::is_integral_v<T> && sizeof(T) == sizeof(int64_t))
-            return static_cast<int64_t>(value);
-        else
-            return value;
-    }
-    int count(const char *table) { return db().execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt(); }
+    SQLite::Database &db() override { return connection.database()->connection(); }
 
     ManualClock clock{at(10, 0)};
     TDBConnection connection{TDBConnection::MemoryPath()};

@@ -4,6 +4,7 @@
 #include "billing/sales/StationInput.h"
 #include "billing/sales/TSales.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@ namespace {
 
 using enum TWareType;
 using enum TPayType;
-
-Currency money(double amount)
-{
-    return Currency::fromDouble(amount);
-}
 
 constexpr int ColaId = 4;
 const Currency ColaPrice = money(1.20);

@@ -34,8 +34,8 @@ TEST_F(SessionAccount, ACodeSessionMarksTheCodeSoldAndTheLogin)
 
     EXPECT_EQ(session.AccountName(), u"K3Y"_s);
     EXPECT_EQ(rows("SELECT Sold, Credit FROM CodeAccounts WHERE CodeID = ?", code), QStringList{u"1 20000"_s});
-    EXPECT_EQ(timeText(value("SELECT LastLogin FROM CodeAccounts WHERE CodeID = ?", code)), timeText(session.Item().StartTime()));
-    EXPECT_EQ(timeText(value("SELECT FirstLogin FROM CodeAccounts WHERE CodeID = ?", code)), timeText(clock.now()));
+    EXPECT_EQ(timeText(real("SELECT LastLogin FROM CodeAccounts WHERE CodeID = ?", code)), timeText(session.Item().StartTime()));
+    EXPECT_EQ(timeText(real("SELECT FirstLogin FROM CodeAccounts WHERE CodeID = ?", code)), timeText(clock.now()));
 }
 
 TEST_F(SessionAccount, ARedeemedCodeMovesItsCreditIntoTheSession)

@@ -164,30 +164,7 @@ protected:
         return int(db().getLastInsertRowid());
     }
 
-    // Every row of a query of the test's own, its columns joined by blanks.
-    template<typename... Values>
-    QStringList rows(const char *statement, const Values &...values)
-    {
-        SQLite::Statement query(db(), statement);
-        int index = 0;
-        (query.bind(++index, bindable(values)), ...);
-        QStringList found;
-        while (query.executeStep()) {
-            QStringList columns;
-            for (int column = 0; column < query.getColumnCount(); ++column)
-                columns.append(QString::fromUtf8(query.getColumn(column).getText()));
-            found.append(columns.join(u' '));
-        }
-        return found;
-    }
-    // The first column of the first row, as a number; 0 without a row.
-    template<typename... Values>
-    double value(const char *statement, const Values &...values)
-    {
-        return rows(statement, values...).value(0).toDouble();
-    }
-    Currency moneyAt(const char *statement, int key) { return Currency::fromRaw(qint64(value(statement, key))); }
-    Currency accountCredit(int userId) { return moneyAt("SELECT Credit FROM UserAccounts WHERE UserID = ?", userId); }
+    Currency accountCredit(int userId) { return Currency::fromRaw(value("SELECT Credit FROM UserAccounts WHERE UserID = ?", userId)); }
 
     QTemporaryDir profiles;
     FakeStation station{dataSet, clock};

@@ -41,7 +41,7 @@ TEST_F(SessionLifecycle, TheStoredEndTimeMovesUpToWholeMinutesAfterTheStart)
         clock.set(step.tick);
         session->Refresh();
         EXPECT_EQ(timeText(session->Item().EndTime()), timeText(step.tick));
-        EXPECT_EQ(timeText(value("SELECT EndTime FROM Sessions WHERE SessionID = ?", session->Item().Id())), timeText(step.stored));
+        EXPECT_EQ(timeText(real("SELECT EndTime FROM Sessions WHERE SessionID = ?", session->Item().Id())), timeText(step.stored));
     }
 }
 
