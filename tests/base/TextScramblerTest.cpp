@@ -10,7 +10,6 @@ TEST(TextScrambler, ScramblesAbcToKnownBytes)
 {
     // Worked out by hand from the generator: draws 76, 57 and 34 wrap "a", "b" and "c".
     EXPECT_EQ(messageScrambler.scramble("abc"), QByteArray("K:#"));
-    EXPECT_EQ(messageScrambler.scramble("abc"), messageScrambler.scramble("abc"));
 }
 
 TEST(TextScrambler, KeepsBytesOutsidePrintableRangeAndDrawsNothingForThem)

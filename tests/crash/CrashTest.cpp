@@ -564,6 +564,7 @@ TEST_F(Crash, AServerKilledDuringItsFirstStartStartsCleanlyOnTheSameDirectory)
         killed.launch();
         const int delayMs = random.bounded(firstStartMs);
         SCOPED_TRACE("killed " + std::to_string(delayMs) + " ms into the first start");
+        // A moment inside another process's start exists only in real time.
         QTest::qWait(delayMs);
         killed.kill();
 

@@ -24,6 +24,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The limits run on Qt's monotonic timers, which the injected clock does not drive: the tests set
+// them short and run them in real time. A wait ends on the awaited event, WaitMs only bounds a
+// fault; a check that something did not happen waits out its limit once.
 constexpr int WaitMs = 10000;
 const QByteArray KeepAlive = FrameAssembler::frame("\x1C");
 

@@ -13,6 +13,7 @@
 
 namespace {
 
+// Real loopback sockets: a wait ends on the awaited event, WaitMs only bounds a fault.
 constexpr int WaitMs = 5000;
 
 // A listening server socket on loopback and one raw client connected to it.

@@ -10,6 +10,8 @@
 
 namespace {
 
+// The real binary starts and stops in its own time: each wait ends on the event it waits for (the
+// serving line, the exit), and the timeout only bounds a hung process.
 constexpr int TimeoutMs = 60000;
 
 bool LimitFileSize(qint64 processId, rlim_t bytes)

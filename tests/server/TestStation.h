@@ -12,8 +12,9 @@
 #include <optional>
 
 // A station played by a test: one connection to the server, every message it receives kept in
-// arrival order and taken from the front. Every wait ends when the awaited message arrives, or
-// fails after a generous timeout.
+// arrival order and taken from the front. The server at the other end runs in real time (in this
+// process or as its own): every wait ends when the awaited message arrives, or fails after a
+// generous timeout that only bounds a fault.
 class TestStation final : public QObject
 {
     Q_OBJECT

@@ -18,6 +18,8 @@
 
 namespace {
 
+// The station's time comes from the test's clock; what crosses the loopback socket is waited for
+// as it arrives, WaitMs only bounds a fault.
 constexpr int WaitMs = 5000;
 const QString Guid = QStringLiteral("{2F1C3B4A-5D6E-4F70-8192-A3B4C5D6E7F8}");
 
