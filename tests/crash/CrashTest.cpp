@@ -512,10 +512,9 @@ TEST_F(Crash, CashDeskReceiptsAreWholeAndKeptWhenTheCashDeskIsKilledMidway)
                 confirmed.insert(line.mid(7).toInt());
         }
 
-        SQLite::Database database(DataDirectory(directory.path()).databaseFile().toStdString(), SQLite::OPEN_READONLY);
-        RegisterSqlFunctions(database.getHandle());
-        const auto count = [&database](const char *sql) { return database.execAndGet(sql).getInt(); };
-        ASSERT_EQ(database.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        ServerDatabase database(directory.path());
+        const auto count = [&database](const char *sql) { return database.value(sql); };
+        ASSERT_EQ(database.rows("PRAGMA integrity_check"), QStringList{QStringLiteral("ok")});
         EXPECT_EQ(count("SELECT COUNT(*) FROM Receipts r WHERE (SELECT COUNT(*) FROM Transactions t WHERE t.ReceiptID = r.ReceiptID) <> 3"
                         " OR r.PayType <> 0"),
                   0)
@@ -531,13 +530,8 @@ TEST_F(Crash, CashDeskReceiptsAreWholeAndKeptWhenTheCashDeskIsKilledMidway)
                         " WHERE t.WareType = 1 AND t.WareID = c.CodeID) <> 1"),
                   0)
             << "a code marked sold without its one line";
-        SQLite::Statement present(database, "SELECT COUNT(*) FROM Receipts WHERE ReceiptID = ?");
-        for (const int receiptId : std::as_const(confirmed)) {
-            present.bind(1, receiptId);
-            present.executeStep();
-            EXPECT_EQ(present.getColumn(0).getInt(), 1) << "confirmed receipt " << receiptId;
-            present.reset();
-        }
+        for (const int receiptId : std::as_const(confirmed))
+            EXPECT_EQ(database.value("SELECT COUNT(*) FROM Receipts WHERE ReceiptID = ?", receiptId), 1) << "confirmed receipt " << receiptId;
         if (HasFailure())
             FAIL() << driver.readAllStandardError().toStdString();
     }
