@@ -1,6 +1,7 @@
 // The language file reader: an INI file parsed from arbitrary bytes, written out and parsed again,
 // and the texts the console looks up in it when it is the current language.
 
+#include "base/Clock.h"
 #include "base/MessageMonitorList.h"
 #include "FuzzSupport.h"
 #include "texts/IniFile.h"
@@ -12,8 +13,7 @@
 namespace {
 
 const QString LanguageName = QStringLiteral("Fuzz");
-// The sections and keys looked up: a few of the numbers the shipped files use (every lookup checks
-// the file again, so a few keep the runs fast).
+// The sections and keys looked up: a few of the numbers the shipped files use.
 constexpr int LookedUpSections = 4;
 constexpr int LookedUpIds = 8;
 
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
 
     MessageMonitorList notifications;
-    const Languages languages(folder, notifications);
+    const ManualClock clock;
+    const Languages languages(folder, notifications, clock);
     FUZZ_REQUIRE(languages.currentLanguage() == LanguageName);
     for (int section = 0; section < LookedUpSections; ++section) {
         for (int id = 0; id < LookedUpIds; ++id) {

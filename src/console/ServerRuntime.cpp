@@ -41,7 +41,7 @@ struct ServerRuntime::Parts
     Parts(const DataDirectory &directory, const Clock &clock, SoundPlayer &sounds)
         : database(directory.databaseFile())
         , dataSet(clock)
-        , languages(directory.languagesFolder(), notifications)
+        , languages(directory.languagesFolder(), notifications, clock)
         , server(clock, sounds)
         , log(server, languages)
     {

@@ -21,10 +21,11 @@ QString settingsFilePath(const QString &folder)
 
 } // namespace
 
-Languages::Languages(const QString &folder, MessageMonitorList &notifications)
+Languages::Languages(const QString &folder, MessageMonitorList &notifications, const Clock &clock)
     : m_folder(folder)
     , m_notifications(notifications)
     , m_currentLanguage(readCurrentLanguage(folder))
+    , m_languageFile(clock)
 {
 }
 

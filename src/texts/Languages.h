@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class Clock;
 class MessageMonitorList;
 
 // A language offered in the language menu: one per icon file in the languages folder.
@@ -19,16 +20,18 @@ struct LanguageEntry
 // current language, kept in that folder's "Language" file.
 //
 // A language is a file named exactly as the language (no extension), an INI file whose sections
-// and keys are numbers and whose values are the texts. The file is looked up at every call, so an
-// edited file shows at the next lookup; it is parsed again only when it changed.
+// and keys are numbers and whose values are the texts. Lookups are served from memory: the file is
+// looked at again at most once a second of the clock (IniFileCache) and parsed again only when it
+// changed, or read again at the next lookup after CheckLanguageFile.
 class Languages final
 {
     Q_DISABLE_COPY_MOVE(Languages)
 
 public:
     // Reads the current language from the folder's "Language" file (none when the file is missing
-    // or names no valid language). SetLanguage broadcasts its change to `notifications`.
-    Languages(const QString &folder, MessageMonitorList &notifications);
+    // or names no valid language). SetLanguage broadcasts its change to `notifications`; clock
+    // paces the looks at the language file.
+    Languages(const QString &folder, MessageMonitorList &notifications, const Clock &clock);
 
     // The languages folder of a data directory.
     static QString folderIn(const QString &dataDirectory);
@@ -47,6 +50,9 @@ public:
     // line break; empty when the file, the section or the key is missing.
     QString LanguageText(int section, int id) const;
     QString LanguageText(TextId text) const { return LanguageText(text.section, text.id); }
+    // The next lookup reads the language file again, however recently one did: for those who
+    // learn of a change to it sooner than the clock would tell.
+    void CheckLanguageFile() { m_languageFile.invalidate(); }
 
     // Makes another language current: stores it in the "Language" file (a failed write keeps the
     // change for this run only) and broadcasts Notifications::LanguageChanged. Choosing the current

@@ -73,7 +73,7 @@ TEST_F(DataModuleTexts, WeekDaysTextDropsOnlyTheLeadingComma)
 {
     // Without a language the names are empty: the separators show what was selected.
     MessageMonitorList notifications;
-    const Languages none(folder.path(QStringLiteral("nowhere")), notifications);
+    const Languages none(folder.path(QStringLiteral("nowhere")), notifications, folder.clock);
     using enum TWeekDay;
     EXPECT_EQ(WeekDaysText(none, TWeekDays{wdMonday}), QStringLiteral(","));
     EXPECT_EQ(WeekDaysText(none, TWeekDays{wdMonday, wdTuesday, wdSunday}), QStringLiteral(",,"));

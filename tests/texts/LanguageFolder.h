@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "base/MessageMonitorList.h"
 #include "texts/Languages.h"
 
@@ -11,11 +12,13 @@
 
 #include <memory>
 
-// A fresh languages folder with the notification list the texts report to.
+// A fresh languages folder with the notification list the texts report to and the clock that
+// paces their looks at the files.
 struct LanguageFolder
 {
     QTemporaryDir dir;
     MessageMonitorList notifications;
+    ManualClock clock;
 
     QString path(const QString &fileName) const { return QDir(dir.path()).filePath(fileName); }
 
@@ -31,6 +34,6 @@ struct LanguageFolder
     {
         if (!language.isEmpty())
             write(QStringLiteral("Language"), "[Language]\nCurrentLanguage=" + language.toUtf8() + '\n');
-        return std::make_unique<Languages>(dir.path(), notifications);
+        return std::make_unique<Languages>(dir.path(), notifications, clock);
     }
 };

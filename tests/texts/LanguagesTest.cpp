@@ -68,14 +68,18 @@ TEST(Languages, ReadsFilesThatAreNotUtf8AsWindows1252)
     EXPECT_EQ(folder.open(QStringLiteral("Utf8"))->LanguageText(1, 1), QStringLiteral("Grüße € 5"));
 }
 
-TEST(Languages, SeesAChangedFileAtTheNextLookup)
+TEST(Languages, LooksAtAChangedFileOnceASecondAtMost)
 {
     LanguageFolder folder;
     folder.write(QStringLiteral("English"), "[1]\n1=old\n");
     const auto languages = folder.open(QStringLiteral("English"));
     ASSERT_EQ(languages->LanguageText(1, 1), QStringLiteral("old"));
 
+    // Within the second the texts come from memory, whatever became of the file.
     folder.write(QStringLiteral("English"), "[1]\n1=longer\n");
+    folder.clock.advanceMilliseconds(999);
+    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("old"));
+    folder.clock.advanceMilliseconds(1);
     EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("longer"));
 
     // Same size: the modification time tells.
@@ -84,10 +88,27 @@ TEST(Languages, SeesAChangedFileAtTheNextLookup)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     file.close();
+    folder.clock.advanceSeconds(1);
     EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("LONGER"));
 
     ASSERT_TRUE(QFile::remove(folder.path(QStringLiteral("English"))));
+    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("LONGER"));
+    folder.clock.advanceSeconds(1);
     EXPECT_EQ(languages->LanguageText(1, 1), QString());
+    folder.write(QStringLiteral("English"), "[1]\n1=back\n");
+    EXPECT_EQ(languages->LanguageText(1, 1), QString()) << "a missing file is not looked for at every lookup either";
+}
+
+TEST(Languages, LooksAtTheFileAtOnceWhenTold)
+{
+    LanguageFolder folder;
+    folder.write(QStringLiteral("English"), "[1]\n1=old\n");
+    const auto languages = folder.open(QStringLiteral("English"));
+    ASSERT_EQ(languages->LanguageText(1, 1), QStringLiteral("old"));
+
+    folder.write(QStringLiteral("English"), "[1]\n1=new\n");
+    languages->CheckLanguageFile();
+    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("new"));
 }
 
 struct BroadcastRecorder
@@ -106,7 +127,7 @@ TEST(Languages, SwitchingStoresTheLanguageAndBroadcastsOnce)
     LanguageFolder folder;
     folder.write(QStringLiteral("Language"), "[Other]\nKeep=me, \"as is\"\n[Language]\nCurrentLanguage=English\n");
     folder.write(QStringLiteral("Deutsch"), "[1]\n1=Arbeitsschicht\n");
-    Languages languages(folder.dir.path(), folder.notifications);
+    Languages languages(folder.dir.path(), folder.notifications, folder.clock);
     BroadcastRecorder recorder(folder.notifications);
 
     languages.SetLanguage(QStringLiteral("English"));
@@ -115,7 +136,7 @@ TEST(Languages, SwitchingStoresTheLanguageAndBroadcastsOnce)
     languages.SetLanguage(QStringLiteral("Deutsch"));
     EXPECT_EQ(recorder.received, QList<int>{Notifications::LanguageChanged});
     EXPECT_EQ(languages.LanguageText(1, 1), QStringLiteral("Arbeitsschicht"));
-    EXPECT_EQ(Languages(folder.dir.path(), folder.notifications).currentLanguage(), QStringLiteral("Deutsch"));
+    EXPECT_EQ(Languages(folder.dir.path(), folder.notifications, folder.clock).currentLanguage(), QStringLiteral("Deutsch"));
     const auto stored = IniFile::load(folder.path(QStringLiteral("Language")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value(u"Other", u"Keep"), QStringLiteral("me, \"as is\""));
@@ -125,7 +146,8 @@ TEST(Languages, AFailedWriteKeepsTheChangeForThisRun)
 {
     MessageMonitorList notifications;
     BroadcastRecorder recorder(notifications);
-    Languages languages(QStringLiteral("/nonexistent/Languages"), notifications);
+    const ManualClock clock;
+    Languages languages(QStringLiteral("/nonexistent/Languages"), notifications, clock);
     languages.SetLanguage(QStringLiteral("Deutsch"));
     EXPECT_EQ(languages.currentLanguage(), QStringLiteral("Deutsch"));
     EXPECT_EQ(recorder.received, QList<int>{Notifications::LanguageChanged});
@@ -160,7 +182,7 @@ TEST(Languages, ListsOneLanguagePerIcon)
     EXPECT_EQ(names, (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Francais")}));
 
     MessageMonitorList notifications;
-    EXPECT_TRUE(Languages(folder.path(QStringLiteral("missing")), notifications).languageList().isEmpty());
+    EXPECT_TRUE(Languages(folder.path(QStringLiteral("missing")), notifications, folder.clock).languageList().isEmpty());
 }
 
 } // namespace

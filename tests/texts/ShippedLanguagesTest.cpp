@@ -48,7 +48,7 @@ TEST(ShippedLanguages, InstallIntoAFreshFolder)
     ASSERT_TRUE(InstallShippedLanguages(languagesFolder, QLocale(QLocale::English)).ok());
 
     MessageMonitorList notifications;
-    Languages languages(languagesFolder, notifications);
+    Languages languages(languagesFolder, notifications, folder.clock);
     QStringList listed;
     for (const LanguageEntry &entry : languages.languageList())
         listed.append(entry.name);

@@ -87,6 +87,6 @@ private:
         write("Language", "[Language]\nCurrentLanguage=Test\n");
         write("Test", "[1]\n66=Final bill\n67=Bill\n"
                       "[2]\n33=Credit\n34=Time\n35=Print\n36=Code\n37=App\n38=Web\n39=All groups\n42=Transfer\n");
-        languages = std::make_unique<Languages>(languageDir.path(), notifications);
+        languages = std::make_unique<Languages>(languageDir.path(), notifications, clock);
     }
 };
