@@ -52,8 +52,11 @@ void TkxDataSet::SetFlatEndTime(TAccountType Kind, int AccountID, const TFlatEnd
     if (!IsConnected() || !account)
         return;
     const std::string sql = std::string("UPDATE ") + account->table + " SET FlatEndTime = ? WHERE " + account->keyColumn + " = ?";
+    StartTrackingChanges();
     JoinBatch();
     Sql::exec(db(), sql.c_str(), {Info.HasFlat ? Sql::Value(Info.EndTime) : Sql::Value(Sql::null), AccountID});
+    if (m_batchDepth == 0)
+        AnnounceCommitted();
 }
 
 void TkxDataSet::ClearUserFlat(int UserID)

@@ -33,7 +33,7 @@ void createOwnerOnly(const QString &filePath)
 
 Database::Database(std::unique_ptr<SQLite::Database> connection, const QString &filePath)
     : m_connection(std::move(connection))
-    , m_writtenRows(std::make_unique<WrittenRows>(m_connection->getHandle()))
+    , m_writtenRows(std::make_unique<WrittenRows>(m_connection->getHandle(), &m_uncommittedChanges))
     , m_filePath(filePath)
 {
     if (!filePath.isEmpty())

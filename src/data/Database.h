@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DataChanges.h"
+
 #include <QString>
 
 #include <memory>
@@ -31,6 +33,10 @@ public:
     SQLite::Database &connection() { return *m_connection; }
     // What this connection last wrote into the rows it writes again and again.
     WrittenRows &writtenRows() { return *m_writtenRows; }
+    // The rows changed since the connection's last commit or rollback, as far as they are known:
+    // a transaction that is undone in part is not reported row by row, and whoever undoes a whole
+    // one through a savepoint clears them.
+    DataChanges &uncommittedChanges() { return m_uncommittedChanges; }
     QString filePath() const { return m_filePath; }
 
 private:
@@ -38,6 +44,7 @@ private:
     static std::unique_ptr<Database> prepare(std::unique_ptr<SQLite::Database> connection, const QString &filePath);
 
     std::unique_ptr<SQLite::Database> m_connection;
+    DataChanges m_uncommittedChanges;
     // Both stop before the connection closes.
     std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<WrittenRows> m_writtenRows;

@@ -9,12 +9,18 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <sqlite3.h>
+
 #include <exception>
 #include <utility>
 
 namespace {
 
 constexpr const char *BatchSavepoint = "batch";
+
+// The tables of the server's settings (TkxDataSet::LoadServerSettings).
+const QString SettingTable = QStringLiteral("Setting");
+const QString TaxTable = QStringLiteral("Taxes");
 
 // Stations keep the last list they received; a stale cache serves them better than an error.
 void refillIgnoringErrors(const char *cache, const std::function<void()> &refill)
@@ -89,10 +95,13 @@ bool TkxDataSet::Write(const char *operation, const std::function<void(SQLite::D
     if (m_batchDepth > 0 && m_batchFailed)
         return false;
     try {
+        StartTrackingChanges();
         JoinBatch();
         SqlSavepoint write(db(), "write");
         body(db());
         write.release();
+        if (m_batchDepth == 0)
+            AnnounceCommitted();
         return true;
     } catch (const std::exception &error) {
         // Its savepoint undid what it wrote, which may be rows remembered as written.
@@ -140,6 +149,7 @@ bool TkxDataSet::CommitBatch()
     if (!failed) {
         try {
             db().exec(std::string("RELEASE ") + BatchSavepoint);
+            AnnounceCommitted();
             return true;
         } catch (const std::exception &error) {
             m_storeError = QString::fromUtf8(error.what());
@@ -148,6 +158,33 @@ bool TkxDataSet::CommitBatch()
     SqlSavepoint::undo(db(), BatchSavepoint);
     writtenRows().clear();
     return false;
+}
+
+void TkxDataSet::StartTrackingChanges()
+{
+    if (sqlite3_get_autocommit(db().getHandle()))
+        m_connection->database()->uncommittedChanges().clear();
+}
+
+void TkxDataSet::AnnounceCommitted()
+{
+    DataChanges &uncommitted = m_connection->database()->uncommittedChanges();
+    if (uncommitted.isEmpty() || !sqlite3_get_autocommit(db().getHandle()))
+        return;
+    // Taken first: a receiver may write, and its commit tells of its own changes.
+    const DataChanges changes = std::exchange(uncommitted, {});
+    emit dataChanged(changes);
+    const QStringList tables = changes.tables();
+    for (const QString &table : tables) {
+        if (changes.isWholeTable(table)) {
+            emit rowChanged(table, DataChanges::WholeTable);
+            continue;
+        }
+        for (const qint64 rowId : changes.rows(table))
+            emit rowChanged(table, rowId);
+    }
+    if (changes.contains(SettingTable) || changes.contains(TaxTable))
+        emit settingsChanged();
 }
 
 void TkxDataSet::DoAfterDBConnect()

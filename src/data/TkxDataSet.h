@@ -3,6 +3,7 @@
 #include "base/Currency.h"
 #include "base/DateTime.h"
 #include "base/Enums.h"
+#include "data/DataChanges.h"
 #include "data/DataRecords.h"
 #include "data/DocumentFileCache.h"
 #include "data/RowStamp.h"
@@ -47,7 +48,10 @@ class Database;
 //   inside a WriteBatch it fails the whole batch (its commit undoes every write of it and reports
 //   false), so that the step that batched it can put its objects back as stored. SetFlatEndTime
 //   is the one write that lets its errors through;
-// - a lookup that finds nothing returns -1; a load that finds nothing sets the target's Id to -1.
+// - a lookup that finds nothing returns -1; a load that finds nothing sets the target's Id to -1;
+// - once a transaction of its writes is committed (a WriteBatch, or a write on its own), it tells
+//   what the transaction changed (dataChanged, rowChanged, settingsChanged); a transaction undone
+//   tells nothing.
 // Texts are compared without regard to letter case by the database, so "JÖRG" finds "jörg";
 // callers compare the found name exactly where that matters.
 class TkxDataSet : public QObject
@@ -258,6 +262,13 @@ public:
 signals:
     void afterDBConnect();
     void lowProductInventory(const TProductRec &Product);
+    // What one commit of the data set's writes changed, once it is stored.
+    void dataChanged(const DataChanges &changes);
+    // The same, row by row: the table as the schema names it, the row's INTEGER PRIMARY KEY, or
+    // DataChanges::WholeTable when the commit changed too many rows of the table to name them.
+    void rowChanged(const QString &table, qint64 rowId);
+    // A commit changed the Setting row or a tax, of which the server's settings are read.
+    void settingsChanged();
 
 protected:
     // After every connect: raises afterDBConnect, then fills the caches.
@@ -291,6 +302,12 @@ private:
     // Commits the transaction of the outermost WriteBatch, if it wrote anything; false when a
     // write of it or the commit failed, and every write of it was undone.
     bool CommitBatch();
+    // At the start of a transaction of the data set: the changes the connection saw before were
+    // stored or undone by others, and are not this transaction's to tell.
+    void StartTrackingChanges();
+    // After a write or batch was stored: tells what the transaction changed once it is committed,
+    // nothing while it runs inside a transaction someone else opened.
+    void AnnounceCommitted();
     // Counts money that a write names into the tally.
     void TallyAmount(Currency Amount) { m_tally.amount += Amount; }
     // Whether the row is still remembered from that write.

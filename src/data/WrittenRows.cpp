@@ -1,6 +1,7 @@
 #include "data/WrittenRows.h"
 
 #include "base/DateTime.h"
+#include "data/DataChanges.h"
 
 #include <sqlite3.h>
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-void rowChanged(void *rows, int, const char *, const char *table, sqlite3_int64 rowId)
+void rowChangedHook(void *rows, int, const char *, const char *table, sqlite3_int64 rowId)
 {
-    static_cast<WrittenRows *>(rows)->forget(table, qint64(rowId));
+    static_cast<WrittenRows *>(rows)->rowChanged(table, qint64(rowId));
 }
 
 // Column names are literals of the code that writes the row: mostly the very same pointer.
@@ -34,18 +35,19 @@ bool sameValue(const Sql::Field &remembered, const Sql::Field &field)
     return was == now;
 }
 
-void rolledBack(void *rows)
+void rolledBackHook(void *rows)
 {
-    static_cast<WrittenRows *>(rows)->clear();
+    static_cast<WrittenRows *>(rows)->rolledBack();
 }
 
 } // namespace
 
-WrittenRows::WrittenRows(sqlite3 *connection)
+WrittenRows::WrittenRows(sqlite3 *connection, DataChanges *uncommitted)
     : m_connection(connection)
+    , m_uncommitted(uncommitted)
 {
-    sqlite3_update_hook(m_connection, &rowChanged, this);
-    sqlite3_rollback_hook(m_connection, &rolledBack, this);
+    sqlite3_update_hook(m_connection, &rowChangedHook, this);
+    sqlite3_rollback_hook(m_connection, &rolledBackHook, this);
 }
 
 WrittenRows::~WrittenRows()
@@ -101,4 +103,18 @@ void WrittenRows::forget(const char *table, qint64 rowId)
 {
     if (TableRows *rows = rowsOf(m_tables, table))
         rows->remove(rowId);
+}
+
+void WrittenRows::rowChanged(const char *table, qint64 rowId)
+{
+    forget(table, rowId);
+    if (m_uncommitted)
+        m_uncommitted->add(table, rowId);
+}
+
+void WrittenRows::rolledBack()
+{
+    clear();
+    if (m_uncommitted)
+        m_uncommitted->clear();
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class DataChanges;
 struct sqlite3;
 
 // What this connection last wrote into (or found in) rows it writes again and again, so that a
@@ -29,8 +30,10 @@ struct sqlite3;
 class WrittenRows final
 {
 public:
-    // Watches the connection's changes for as long as this object lives.
-    explicit WrittenRows(sqlite3 *connection);
+    // Watches the connection's changes for as long as this object lives. The connection has one
+    // such watch: every change is also noted in uncommitted, if given, which a rolled back
+    // transaction clears.
+    explicit WrittenRows(sqlite3 *connection, DataChanges *uncommitted = nullptr);
     ~WrittenRows();
     WrittenRows(const WrittenRows &) = delete;
     WrittenRows &operator=(const WrittenRows &) = delete;
@@ -44,6 +47,9 @@ public:
     bool holdsWrite(const char *table, qint64 rowId, quint64 write) const;
     void forget(const char *table, qint64 rowId);
     void clear() { m_tables.clear(); }
+    // The update and rollback hooks of the connection.
+    void rowChanged(const char *table, qint64 rowId);
+    void rolledBack();
 
 private:
     // By table, then by rowid: a lookup every second for every running session compares no names
@@ -60,6 +66,7 @@ private:
     static auto *rowsOf(Tables &tables, const char *table);
 
     sqlite3 *m_connection;
+    DataChanges *m_uncommitted;
     quint64 m_lastWrite = 0;
     std::vector<std::pair<QByteArray, TableRows>> m_tables;
 };
