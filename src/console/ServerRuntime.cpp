@@ -111,6 +111,8 @@ QString ServerRuntime::serve(const ServerOptions &options, const Clock &clock, S
 
     TServer &server = m_parts->server;
     const ConnectionLimits limits = BoundedByOpenFiles(options.limits);
+    // Money in receipts and the log is written as the machine's locale writes numbers.
+    server.setLocale(QLocale::system());
     server.setPort(options.port);
     server.setListenAddress(options.listenAddress);
     server.setAnnounce(options.announce);

@@ -60,12 +60,17 @@ struct TServerSettingRec
     int CurrencyDigits = 2;
     bool AllowTicketStations = false;
     QString TicketStationPassword;
+    // The separators money is written with: not of the row but of the server that holds it
+    // (TServer::setLocale), never the process's default.
+    QLocale Locale = QLocale::c();
 
     // An amount written as the console writes money: in CurrencyFormat, "0.00" while it is empty.
     QString CurrencyText(Currency Amount) const
     {
-        return Amount.format(CurrencyFormat.isEmpty() ? QStringLiteral("0.00") : CurrencyFormat, QLocale());
+        return Amount.format(CurrencyFormat.isEmpty() ? QStringLiteral("0.00") : CurrencyFormat, Locale);
     }
+
+    bool operator==(const TServerSettingRec &) const = default;
 };
 
 // Whether an account books a flat rate at every login, and which.

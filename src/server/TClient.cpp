@@ -359,6 +359,8 @@ void TClient::ProcessMessage(const QByteArray &Payload)
         CountPasswordAttempt();
     // No password outlives the message that brought it.
     m_verifiedPassword.reset();
+    if (m_server)
+        m_server->DoClientChange(*this);
 }
 
 void TClient::Tick()
@@ -463,6 +465,8 @@ void TClient::Reload()
     }
     if (m_item.Id() != -1)
         SendStationData();
+    if (m_server)
+        m_server->DoClientChange(*this);
 }
 
 void TClient::RestoreSession()
@@ -717,6 +721,16 @@ void TClient::GetBarData(TBarData &Bar)
     Bar.Active = m_item.Active();
     if (m_session)
         m_session->FillBarData(Bar);
+}
+
+bool TClient::TakeShownChange()
+{
+    TBarData shown;
+    GetBarData(shown);
+    if (shown == m_shownBar)
+        return false;
+    m_shownBar = std::move(shown);
+    return true;
 }
 
 // --- Commands to the station ------------------------------------------------------------------

@@ -178,6 +178,9 @@ public:
     void ContinueSession();
     // What the main window shows in the station's row.
     void GetBarData(TBarData &Bar);
+    // Whether the station's row differs from when this was last asked (or from blank); remembers
+    // it: for the server's clientChange.
+    bool TakeShownChange();
 
     // --- Commands to the station --------------------------------------------------------------
 
@@ -389,6 +392,8 @@ private:
     QPointer<TkxConnectionItem> m_connection;
     TBreakType m_break = TBreakType::btNone;
     TicketSale m_ticketSale;
+    // The station's row as TakeShownChange last saw it.
+    TBarData m_shownBar;
     // The smConfiguration payload, built at the first send after a reload.
     QByteArray m_configuration;
     // Calls into the session now running on the stack, and the ended sessions they keep alive.

@@ -215,7 +215,11 @@ void TServer::ReloadStations(SessionRestore Sessions)
         qWarning("the stations and settings could not be read: %s", error.what());
         return;
     }
+    settings.Locale = m_settings.Locale;
+    const bool settingsChangedNow = !(settings == m_settings);
     m_settings = settings;
+    if (settingsChangedNow)
+        emit settingsChanged();
     // Every station's session reloads its account and may store it again: one commit for all.
     const WriteBatch batch(m_dataSet);
     const TkxDataSet::ConfigurationReuse sameConfigurations(*m_dataSet);
@@ -244,6 +248,8 @@ void TServer::AddClient(TClient *Client)
     Client->setServer(this);
     Client->setDataSet(m_dataSet);
     Guarded("restoring a session", [Client] { Client->RestoreSession(); });
+    // newClient tells all of it: later changes are told from here on.
+    Client->TakeShownChange();
     emit newClient(Client);
 }
 
@@ -387,6 +393,10 @@ void TServer::Tick()
             batch.whenStored([this](bool stored) { ReportTickStored(stored); });
         batch.whenStored([this, clients = std::move(clients)](bool stored) {
             if (stored) {
+                for (const QPointer<TClient> &client : clients) {
+                    if (client)
+                        AnnounceClientChange(*client);
+                }
                 m_tickAnswersDue = clients;
                 m_nextTickAnswer = 0;
                 // Inside a longer batch this runs after the tick: the timer sends them then.
@@ -652,22 +662,42 @@ void TServer::DoBooking(SessionStation &Station, const Booking &Booked)
 
 void TServer::DoNewSession(TClient &Client)
 {
-    WhenStepStored(Client, [this](TClient *client) { emit newSession(client); });
+    WhenStepStored(Client, [this](TClient *client) {
+        emit newSession(client);
+        AnnounceClientChange(*client);
+    });
 }
 
 void TServer::DoSessionEnd(TClient &Client, const SessionSummary &Summary)
 {
-    WhenStepStored(Client, [this, Summary](TClient *client) { emit sessoionEnd(client, Summary); });
+    WhenStepStored(Client, [this, Summary](TClient *client) {
+        emit sessoionEnd(client, Summary);
+        AnnounceClientChange(*client);
+    });
 }
 
 void TServer::DoClientConnect(TClient &Client)
 {
     emit clientConnect(&Client);
+    DoClientChange(Client);
 }
 
 void TServer::DoClientDisconnect(TClient &Client)
 {
     emit clientDisconnect(&Client);
+    DoClientChange(Client);
+}
+
+void TServer::DoClientChange(TClient &Client)
+{
+    WhenStepStored(Client, [this](TClient *client) { AnnounceClientChange(*client); });
+}
+
+void TServer::AnnounceClientChange(TClient &Client)
+{
+    // A station let go (RemoveClient) has told its last.
+    if (Client.Server() == this && Client.TakeShownChange())
+        emit clientChange(&Client);
 }
 
 void TServer::DoRequestRefused(TClient &Client, TLoginResult Code, const QString &TriedName)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -117,6 +118,9 @@ public:
 
     // The Setting row as last read.
     const TServerSettingRec &Settings() const { return m_settings; }
+    // The separators money is written with (Settings().Locale); QLocale::c() until set.
+    QLocale Locale() const { return m_settings.Locale; }
+    void setLocale(const QLocale &value) { m_settings.Locale = value; }
     // The stations in display order.
     const QList<TClient *> &Clients() const { return m_clients; }
     // How many stations are sent their tick's answers between two turns of the event loop.
@@ -185,6 +189,9 @@ public:
     void DoSessionEnd(TClient &Client, const SessionSummary &Summary);
     void DoClientConnect(TClient &Client);
     void DoClientDisconnect(TClient &Client);
+    // What the station list shows of the station may have changed: told once the step in progress
+    // is stored, when it did (clientChange).
+    void DoClientChange(TClient &Client);
     void DoRequestRefused(TClient &Client, TLoginResult Code, const QString &TriedName);
 
 signals:
@@ -202,6 +209,12 @@ signals:
     // Orders were billed and deleted.
     void orderChange();
     void newServerMessage(TClient *client, const TMessageRec &message);
+    // What the station list shows of the station (TClient::GetBarData: name, connection, break,
+    // session, its time and money) changed, once what changed it is stored; a tick raises it once
+    // for each station whose row it changed, and for no other.
+    void clientChange(TClient *client);
+    // A reload read settings other than those held before.
+    void settingsChanged();
     // End of a tick.
     void refresh();
     // A tick has finished and took this long (LastTickDuration), for the server's statistics.
@@ -228,6 +241,8 @@ signals:
 private:
     // Runs Tell with the station once the step in progress is stored (at once outside a step).
     void WhenStepStored(TClient &Client, std::function<void(TClient *)> Tell);
+    // Raises clientChange when the station's row differs from what it was last told to be.
+    void AnnounceClientChange(TClient &Client);
     class TickSuspension;
 
     void ConnectionClosed(TkxConnectionItem *Connection);

@@ -25,4 +25,6 @@ struct TBarData
     Currency PayTotal;
     bool Connected = false;
     bool Active = false;
+
+    bool operator==(const TBarData &) const = default;
 };
