@@ -72,7 +72,7 @@ public:
     struct Settings
     {
         QString CurrencyFormat;
-        QLocale Locale;
+        QLocale Locale = QLocale::c();
         Currency DefaultVat;
     };
 

@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     dataSet.setDBConnection(&connection);
     dataSet.setProfileFolder(directory.profileFolder());
     MessageMonitorList notifications;
-    const Languages languages(directory.languagesFolder(), notifications);
+    const Languages languages(directory.languagesFolder(), notifications, clock);
     try {
         dataSet.setActive(true);
         dataSet.RefreshCaches();
