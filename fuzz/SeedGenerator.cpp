@@ -2,7 +2,7 @@
 // and the shipped resources, so that every seed is a real frame, message, document or language
 // file and can be made again after a format change:
 //
-//     build-fuzz/fuzz/quillon_fuzz_seeds <source directory>
+//     build-sanitize/fuzz/quillon_fuzz_seeds <source directory>
 
 #include "base/Windows1252.h"
 #include "FuzzSupport.h"

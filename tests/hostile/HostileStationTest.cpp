@@ -45,9 +45,16 @@ constexpr qint64 MaxTickGapMs = TickIntervalMs + 100;
 // The server's resident memory while a behaviour runs. Idle it takes under 20 MiB, and the
 // connection limits hold every behaviour here to a few MiB more. A server built with the address
 // sanitizer keeps what it frees in quarantine, so its memory says nothing about the limits and is
-// not checked.
+// not checked. GCC tells of the sanitizer with a macro, clang as a feature.
 constexpr qint64 MaxServerRssKiB = 64 * 1024;
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLON_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLON_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef QUILLON_ADDRESS_SANITIZER
 constexpr bool ServerMemoryTellsTheLimits = false;
 #else
 constexpr bool ServerMemoryTellsTheLimits = true;
