@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int id = 0; id < LookedUpIds; ++id) {
             QString expected = parsed.value(QString::number(section), QString::number(id));
             expected.replace(QStringLiteral("~n~"), QStringLiteral("\n"));
-            FUZZ_REQUIRE(languages.LanguageText(section, id) == expected);
+            FUZZ_REQUIRE(languages.languageText(section, id) == expected);
         }
     }
     return 0;

@@ -3,9 +3,9 @@
 #include "texts/Languages.h"
 #include "texts/Texts.h"
 
-std::optional<TBillType> TopUpBillType(TSessionType SessionType)
+std::optional<TBillType> TopUpBillType(TSessionType sessionType)
 {
-    switch (SessionType) {
+    switch (sessionType) {
     case TSessionType::stPrepaid: return TBillType::bltMinutes;
     case TSessionType::stUser:
     case TSessionType::stCode: return TBillType::bltCredit;
@@ -13,8 +13,8 @@ std::optional<TBillType> TopUpBillType(TSessionType SessionType)
     }
 }
 
-QString BillCaption(const Languages &languages, TBillType BillType, const QString &StationName)
+QString BillCaption(const Languages &languages, TBillType billType, const QString &stationName)
 {
-    const TextId title = BillType == TBillType::bltEnd ? Texts::Main::FinalBillTitle : Texts::Main::BillTitle;
-    return languages.LanguageText(title) + u' ' + StationName;
+    const TextId title = billType == TBillType::bltEnd ? Texts::Main::FinalBillTitle : Texts::Main::BillTitle;
+    return languages.languageText(title) + u' ' + stationName;
 }

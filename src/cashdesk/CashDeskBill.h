@@ -21,8 +21,8 @@ public:
     virtual TBillType BillType() const = 0;
     virtual const TSaleList &Lines() const = 0;
     // Lets Use ask the sales object its pay types, ware types and prices as within this bill.
-    virtual void Consult(const std::function<void(TSales &Sales)> &Use) = 0;
+    virtual void Consult(const std::function<void(TSales &sales)> &use) = 0;
     // Books Lines paid by PayType, then AlsoStore's writes, all or nothing: on failure nothing is
     // stored and what the booking changed in memory is put back.
-    virtual OperationResult Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &AlsoStore) = 0;
+    virtual OperationResult Book(TPayType payType, const TSaleList &lines, const std::function<void()> &alsoStore) = 0;
 };

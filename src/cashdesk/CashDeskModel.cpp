@@ -31,9 +31,9 @@ constexpr TPayTypes DeskPayTypes{TPayType::ptCash, TPayType::ptCredit, TPayType:
 constexpr int DefaultQuantity = 1;
 constexpr int DefaultMinutes = 5;
 
-CashDeskPage PageOfBillType(TBillType BillType)
+CashDeskPage PageOfBillType(TBillType billType)
 {
-    switch (BillType) {
+    switch (billType) {
     case TBillType::bltCode: return CashDeskPage::Codes;
     case TBillType::bltCredit: return CashDeskPage::Credit;
     case TBillType::bltMinutes: return CashDeskPage::PrepaidTime;
@@ -59,9 +59,9 @@ std::optional<int> TypedCount(QStringView text, int whenNone)
     return count == 0 ? whenNone : count;
 }
 
-TWareType WareTypeOf(const TSaleRec &Line)
+TWareType WareTypeOf(const TSaleRec &line)
 {
-    return Line.WareType.value().value_or(TWareType::wtAnother);
+    return line.WareType.value().value_or(TWareType::wtAnother);
 }
 
 } // namespace
@@ -76,18 +76,18 @@ CashDeskModel::~CashDeskModel()
     Detach();
 }
 
-void CashDeskModel::Open(TSales &Sales, const TSaleList &List, TBillType BillType)
+void CashDeskModel::Open(TSales &sales, const TSaleList &list, TBillType billType)
 {
-    Open(std::make_shared<SalesBill>(Sales, m_dataSet, List, BillType));
+    Open(std::make_shared<SalesBill>(sales, m_dataSet, list, billType));
 }
 
-void CashDeskModel::Open(std::shared_ptr<CashDeskBill> Bill)
+void CashDeskModel::Open(std::shared_ptr<CashDeskBill> bill)
 {
     Close();
-    TSales *sales = Bill->Sales();
+    TSales *sales = bill->Sales();
     if (!sales)
         return;
-    m_bill = std::move(Bill);
+    m_bill = std::move(bill);
     m_sales = sales;
     m_salesOnDestroy = sales->OnDestroy;
     // A sales object that goes away while the cash desk is open (its session ended) ends the sale.
@@ -141,14 +141,14 @@ QList<ProductGroupRow> CashDeskModel::ProductGroups() const
 {
     QList<ProductGroupRow> groups;
     m_dataSet.LoadProductGroups(groups);
-    groups.prepend({-1, m_languages.LanguageText(Texts::CashDesk::AllProductGroups)});
+    groups.prepend({-1, m_languages.languageText(Texts::CashDesk::AllProductGroups)});
     return groups;
 }
 
-TProductList CashDeskModel::Products(int ProdGrpID) const
+TProductList CashDeskModel::Products(int prodGrpId) const
 {
     TProductList products;
-    m_dataSet.LoadProductsForSale(ProdGrpID, products);
+    m_dataSet.LoadProductsForSale(prodGrpId, products);
     return products;
 }
 
@@ -185,48 +185,48 @@ int CashDeskModel::DefaultVatChoice() const
     return int(choices.size()) - 1;
 }
 
-CashDeskError CashDeskModel::CanAdd(CashDeskPage Page) const
+CashDeskError CashDeskModel::CanAdd(CashDeskPage page) const
 {
     if (!m_sales)
         return CashDeskError::NotOpen;
-    if (!m_pages.contains(Page))
+    if (!m_pages.contains(page))
         return CashDeskError::PageNotOffered;
     return CashDeskError::None;
 }
 
-CashDeskError CashDeskModel::AddProduct(const TProductRec &Product, QStringView QuantityText)
+CashDeskError CashDeskModel::AddProduct(const TProductRec &product, QStringView quantityText)
 {
     if (const CashDeskError error = CanAdd(CashDeskPage::Products); error != CashDeskError::None)
         return error;
-    const std::optional<int> quantity = TypedCount(QuantityText, DefaultQuantity);
+    const std::optional<int> quantity = TypedCount(quantityText, DefaultQuantity);
     if (!quantity)
         return CashDeskError::InvalidNumber;
-    AddLine(SaleRecord(TWareType::wtProduct, Product.ProdID, Product.ProdName, *quantity, Product.PercentVAT,
-                    Product.Price.get().multipliedBy(*quantity)));
+    AddLine(SaleRecord(TWareType::wtProduct, product.ProdID, product.ProdName, *quantity, product.PercentVAT,
+                    product.Price.get().multipliedBy(*quantity)));
     return CashDeskError::None;
 }
 
-CashDeskError CashDeskModel::AddCode(const UnsoldCodeRow &Code)
+CashDeskError CashDeskModel::AddCode(const UnsoldCodeRow &code)
 {
     if (const CashDeskError error = CanAdd(CashDeskPage::Codes); error != CashDeskError::None)
         return error;
-    if (m_markedCodes.contains(Code.CodeID))
+    if (m_markedCodes.contains(code.CodeID))
         return CashDeskError::CodeNotAvailable;
     // The pick list may be older than a sale made elsewhere since: the row decides.
     TCodeItem stored;
-    m_dataSet.LoadCode(Code.CodeID, stored);
-    if (stored.Id() != Code.CodeID || stored.Sold())
+    m_dataSet.LoadCode(code.CodeID, stored);
+    if (stored.Id() != code.CodeID || stored.Sold())
         return CashDeskError::CodeNotAvailable;
-    m_markedCodes.insert(Code.CodeID);
+    m_markedCodes.insert(code.CodeID);
     AddLine(SaleRecord(TWareType::wtCode, stored.Id(), stored.Code(), 1, Currency(), stored.Credit()));
     return CashDeskError::None;
 }
 
-CashDeskError CashDeskModel::CalculateTime(QStringView MinutesText)
+CashDeskError CashDeskModel::CalculateTime(QStringView minutesText)
 {
     if (const CashDeskError error = CanAdd(CashDeskPage::PrepaidTime); error != CashDeskError::None)
         return error;
-    const std::optional<int> minutes = TypedCount(MinutesText, DefaultMinutes);
+    const std::optional<int> minutes = TypedCount(minutesText, DefaultMinutes);
     if (!minutes)
         return CashDeskError::InvalidNumber;
     TCostInfo1 quote;
@@ -245,29 +245,29 @@ CashDeskError CashDeskModel::AddPrepaidTime()
     return CashDeskError::None;
 }
 
-CashDeskError CashDeskModel::AddCredit(Currency Amount)
+CashDeskError CashDeskModel::AddCredit(Currency amount)
 {
     if (const CashDeskError error = CanAdd(CashDeskPage::Credit); error != CashDeskError::None)
         return error;
-    if (Amount.isZero())
+    if (amount.isZero())
         return CashDeskError::ZeroAmount;
-    AddCreditLine(Money(Amount), Amount);
+    AddCreditLine(Money(amount), amount);
     return CashDeskError::None;
 }
 
-CashDeskError CashDeskModel::AddOtherItem(const QString &Name, Currency Price, Currency PercentVAT)
+CashDeskError CashDeskModel::AddOtherItem(const QString &name, Currency price, Currency percentVat)
 {
     if (const CashDeskError error = CanAdd(CashDeskPage::OtherItems); error != CashDeskError::None)
         return error;
-    if (Name.trimmed().isEmpty())
+    if (name.trimmed().isEmpty())
         return CashDeskError::EmptyName;
-    AddLine(SaleRecord(TWareType::wtAnother, -1, Name, 1, PercentVAT, Price));
+    AddLine(SaleRecord(TWareType::wtAnother, -1, name, 1, percentVat, price));
     return CashDeskError::None;
 }
 
-void CashDeskModel::AddCreditLine(const QString &Name, Currency Amount)
+void CashDeskModel::AddCreditLine(const QString &name, Currency amount)
 {
-    const TSaleRec line = SaleRecord(TWareType::wtCredit, -1, Name, 1, Currency(), Amount);
+    const TSaleRec line = SaleRecord(TWareType::wtCredit, -1, name, 1, Currency(), amount);
     // Where time is sold, one purchase of time or credit is all a sale may hold.
     if (m_wareTypes.contains(TWareType::wtMinutes)) {
         for (TSaleRec &existing : m_lines) {
@@ -281,32 +281,32 @@ void CashDeskModel::AddCreditLine(const QString &Name, Currency Amount)
     AddLine(line);
 }
 
-void CashDeskModel::AddLine(const TSaleRec &Line)
+void CashDeskModel::AddLine(const TSaleRec &line)
 {
-    m_lines.append(Line);
+    m_lines.append(line);
     AfterLinesChanged();
 }
 
-void CashDeskModel::RemoveLine(int Index)
+void CashDeskModel::RemoveLine(int index)
 {
-    if (Index < 0 || Index >= m_lines.size())
+    if (index < 0 || index >= m_lines.size())
         return;
-    const TSaleRec &line = m_lines.at(Index);
+    const TSaleRec &line = m_lines.at(index);
     if (WareTypeOf(line) == TWareType::wtCode)
         m_markedCodes.remove(line.WareID);
-    m_lines.removeAt(Index);
+    m_lines.removeAt(index);
     AfterLinesChanged();
 }
 
-QString CashDeskModel::DisplayName(int Index) const
+QString CashDeskModel::DisplayName(int index) const
 {
-    const TSaleRec &line = m_lines.at(Index);
+    const TSaleRec &line = m_lines.at(index);
     return WareDisplayName(m_languages, WareTypeOf(line), line.Quantity, line.WareName.text());
 }
 
-Currency CashDeskModel::Vat(int Index) const
+Currency CashDeskModel::Vat(int index) const
 {
-    const TSaleRec &line = m_lines.at(Index);
+    const TSaleRec &line = m_lines.at(index);
     return VatContained(line.Amount, line.PercentVAT);
 }
 
@@ -345,12 +345,12 @@ void CashDeskModel::UpdatePayTypes()
     emit payTypesChanged();
 }
 
-bool CashDeskModel::setPayType(TPayType PayType)
+bool CashDeskModel::setPayType(TPayType payType)
 {
-    if (!m_enabledPayTypes.contains(PayType))
+    if (!m_enabledPayTypes.contains(payType))
         return false;
-    if (PayType != m_payType) {
-        m_payType = PayType;
+    if (payType != m_payType) {
+        m_payType = payType;
         emit payTypesChanged();
     }
     return true;
@@ -373,7 +373,7 @@ OperationResult CashDeskModel::BookAndPrint()
     return BookLines(true);
 }
 
-OperationResult CashDeskModel::BookLines(bool Print)
+OperationResult CashDeskModel::BookLines(bool print)
 {
     if (!m_sales)
         return OperationResult::failed(QStringLiteral("the cash desk is not open"));
@@ -390,7 +390,7 @@ OperationResult CashDeskModel::BookLines(bool Print)
     const OperationResult result = bill->Book(m_payType, booked, [&] { WriteCodeMarks(booked); });
     if (!result)
         qWarning() << "Booking at the cash desk failed; nothing was booked:" << result.Error;
-    if (Print && result && !booked.isEmpty())
+    if (print && result && !booked.isEmpty())
         emit printReceipt(booked);
     // Closed already when the sale took its sales object with it.
     if ((m_saleCompleted || !result) && m_sales) {
@@ -400,9 +400,9 @@ OperationResult CashDeskModel::BookLines(bool Print)
     return result;
 }
 
-void CashDeskModel::WriteCodeMarks(const TSaleList &Booked)
+void CashDeskModel::WriteCodeMarks(const TSaleList &booked)
 {
-    for (const TSaleRec &line : Booked) {
+    for (const TSaleRec &line : booked) {
         if (WareTypeOf(line) != TWareType::wtCode || !m_markedCodes.contains(line.WareID))
             continue;
         TCodeItem code;
@@ -414,7 +414,7 @@ void CashDeskModel::WriteCodeMarks(const TSaleList &Booked)
     }
 }
 
-QString CashDeskModel::Money(Currency Amount) const
+QString CashDeskModel::Money(Currency amount) const
 {
-    return Amount.format(m_settings.CurrencyFormat, m_settings.Locale);
+    return amount.format(m_settings.CurrencyFormat, m_settings.Locale);
 }

@@ -83,9 +83,9 @@ public:
     // Starts a sale on the bill with its lines; its bill type chooses the first page. A model that
     // is still open is closed first, without booking. A bill whose sales object is gone opens
     // nothing.
-    void Open(std::shared_ptr<CashDeskBill> Bill);
+    void Open(std::shared_ptr<CashDeskBill> bill);
     // The same on a sales object booked in the data set's transactions (SalesBill).
-    void Open(TSales &Sales, const TSaleList &List, TBillType BillType);
+    void Open(TSales &sales, const TSaleList &list, TBillType billType);
     // Lets go of the sales object without booking; code marks are dropped.
     void Close();
     bool IsOpen() const { return m_sales != nullptr; }
@@ -97,29 +97,29 @@ public:
     // Pick lists. Product groups start with the entry for all groups (ProdGrpID -1); products are
     // those offered for sale, of one group or (-1) of all; codes are the unsold ones not on a line.
     QList<ProductGroupRow> ProductGroups() const;
-    TProductList Products(int ProdGrpID) const;
+    TProductList Products(int prodGrpId) const;
     QList<UnsoldCodeRow> Codes() const;
     // The Taxes percentages and "0"; DefaultVatChoice is the index of the default VAT among them.
     QList<VatChoice> VatChoices() const;
     int DefaultVatChoice() const;
 
     // Adding lines. Quantities and minutes are typed digits; empty or 0 gives the default.
-    CashDeskError AddProduct(const TProductRec &Product, QStringView QuantityText);
-    CashDeskError AddCode(const UnsoldCodeRow &Code);
+    CashDeskError AddProduct(const TProductRec &product, QStringView quantityText);
+    CashDeskError AddCode(const UnsoldCodeRow &code);
     // "Berechnen": the price of the typed minutes (empty or 0: 5) on the sales object's tariff.
-    CashDeskError CalculateTime(QStringView MinutesText);
+    CashDeskError CalculateTime(QStringView minutesText);
     std::optional<TCostInfo1> TimeQuote() const { return m_timeQuote; }
     // "Hinzufügen": the calculated time as a credit line.
     CashDeskError AddPrepaidTime();
-    CashDeskError AddCredit(Currency Amount);
-    CashDeskError AddOtherItem(const QString &Name, Currency Price, Currency PercentVAT);
+    CashDeskError AddCredit(Currency amount);
+    CashDeskError AddOtherItem(const QString &name, Currency price, Currency percentVat);
     // Removes a line; a code line gives its code back to the pick list.
-    void RemoveLine(int Index);
+    void RemoveLine(int index);
 
     // The lines as they will be booked, each with its display name and contained VAT.
     const TSaleList &Lines() const { return m_lines; }
-    QString DisplayName(int Index) const;
-    Currency Vat(int Index) const;
+    QString DisplayName(int index) const;
+    Currency Vat(int index) const;
     Currency Total() const;
     Currency VatTotal() const;
 
@@ -128,7 +128,7 @@ public:
     TPayTypes EnabledPayTypes() const { return m_enabledPayTypes; }
     TPayType PayType() const { return m_payType; }
     // False (and nothing changes) for a pay type that is not enabled.
-    bool setPayType(TPayType PayType);
+    bool setPayType(TPayType payType);
     bool CanBookAndPrint() const;
 
     // "Buchen": books the lines with the chosen pay type and marks the codes on them sold, all in
@@ -142,19 +142,19 @@ signals:
     void linesChanged();
     void payTypesChanged();
     // The booked lines, for the receipt print.
-    void printReceipt(const TSaleList &Lines);
+    void printReceipt(const TSaleList &lines);
     void closing();
 
 private:
-    CashDeskError CanAdd(CashDeskPage Page) const;
-    void AddLine(const TSaleRec &Line);
-    void AddCreditLine(const QString &Name, Currency Amount);
+    CashDeskError CanAdd(CashDeskPage page) const;
+    void AddLine(const TSaleRec &line);
+    void AddCreditLine(const QString &name, Currency amount);
     void AfterLinesChanged();
     void UpdatePayTypes();
-    OperationResult BookLines(bool Print);
-    void WriteCodeMarks(const TSaleList &Booked);
+    OperationResult BookLines(bool print);
+    void WriteCodeMarks(const TSaleList &booked);
     void Detach();
-    QString Money(Currency Amount) const;
+    QString Money(Currency amount) const;
 
     TkxDataSet &m_dataSet;
     const Languages &m_languages;

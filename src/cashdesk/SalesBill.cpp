@@ -10,14 +10,14 @@ SalesBill::SalesBill(TSales &sales, TkxDataSet &dataSet, TSaleList lines, TBillT
 {
 }
 
-OperationResult SalesBill::Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &AlsoStore)
+OperationResult SalesBill::Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &alsoStore)
 {
     const int itemsBefore = m_sales.Items().Count();
     return RunAtomically(
         &m_dataSet,
         [&] {
             m_sales.SellList(PayType, Lines);
-            AlsoStore();
+            alsoStore();
         },
         [&] {
             while (m_sales.Items().Count() > itemsBefore)

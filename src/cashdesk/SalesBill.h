@@ -15,8 +15,8 @@ public:
     TSales *Sales() override { return &m_sales; }
     TBillType BillType() const override { return m_billType; }
     const TSaleList &Lines() const override { return m_lines; }
-    void Consult(const std::function<void(TSales &Sales)> &Use) override { Use(m_sales); }
-    OperationResult Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &AlsoStore) override;
+    void Consult(const std::function<void(TSales &sales)> &use) override { use(m_sales); }
+    OperationResult Book(TPayType payType, const TSaleList &lines, const std::function<void()> &alsoStore) override;
 
 private:
     TSales &m_sales;

@@ -8,10 +8,10 @@
 namespace {
 
 // The text a ware type's lines are named after; none for the wares shown by their name alone.
-std::optional<TextId> PrefixOf(TWareType WareType)
+std::optional<TextId> PrefixOf(TWareType wareType)
 {
     using namespace Texts::CashDesk;
-    switch (WareType) {
+    switch (wareType) {
     case TWareType::wtCode: return CodeWarePrefix;
     case TWareType::wtPrint: return PrintWarePrefix;
     case TWareType::wtCredit: return CreditWarePrefix;
@@ -27,11 +27,11 @@ std::optional<TextId> PrefixOf(TWareType WareType)
 
 } // namespace
 
-QString WareDisplayName(const Languages &languages, TWareType WareType, int Quantity, const QString &WareName)
+QString WareDisplayName(const Languages &languages, TWareType wareType, int quantity, const QString &wareName)
 {
-    if (WareType == TWareType::wtProduct)
-        return QString::number(Quantity) + QStringLiteral("x ") + WareName;
-    if (const std::optional<TextId> prefix = PrefixOf(WareType))
-        return languages.LanguageText(*prefix) + u' ' + WareName;
-    return WareName;
+    if (wareType == TWareType::wtProduct)
+        return QString::number(quantity) + QStringLiteral("x ") + wareName;
+    if (const std::optional<TextId> prefix = PrefixOf(wareType))
+        return languages.languageText(*prefix) + u' ' + wareName;
+    return wareName;
 }

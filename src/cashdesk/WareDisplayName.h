@@ -9,4 +9,4 @@ class Languages;
 // How a sold line is named wherever it is shown or printed (cash desk, receipt, reprint, account
 // statements): products as "3x Cola", the other wares after their kind's text of the current
 // language, other items and flat rates by their own name.
-QString WareDisplayName(const Languages &languages, TWareType WareType, int Quantity, const QString &WareName);
+QString WareDisplayName(const Languages &languages, TWareType wareType, int quantity, const QString &wareName);

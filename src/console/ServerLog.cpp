@@ -80,7 +80,7 @@ ServerLog::ServerLog(TServer &server, const Languages &languages, QObject *paren
             Log(StationName(client) + QStringLiteral(": ") +
                 ServerLogLines::SessionStarted(session->Item().SessionType(), session->AccountName(), session->Restored()));
     });
-    connect(&server, &TServer::sessoionEnd, this, [&server](TClient *client, const SessionSummary &summary) {
+    connect(&server, &TServer::sessionEnd, this, [&server](TClient *client, const SessionSummary &summary) {
         Log(StationName(client) + QStringLiteral(": ") + ServerLogLines::SessionEnded(summary, server.Settings()));
     });
     connect(&server, &TServer::newBooking, this, [&server](TClient *client, const Booking &booking) {

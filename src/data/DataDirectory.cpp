@@ -64,9 +64,9 @@ int currencyPlacement(const QLocale &locale)
 // Currencies that have no minor unit in everyday use.
 int currencyDigits(const QLocale &locale)
 {
-    static const QStringList WithoutCents = {QStringLiteral("JPY"), QStringLiteral("KRW"), QStringLiteral("ISK"),
+    static const QStringList withoutCents = {QStringLiteral("JPY"), QStringLiteral("KRW"), QStringLiteral("ISK"),
                                              QStringLiteral("CLP"), QStringLiteral("HUF")};
-    return WithoutCents.contains(locale.currencySymbol(QLocale::CurrencyIsoCode)) ? 0 : 2;
+    return withoutCents.contains(locale.currencySymbol(QLocale::CurrencyIsoCode)) ? 0 : 2;
 }
 
 bool isGerman(const QLocale &locale)

@@ -65,9 +65,9 @@ struct TServerSettingRec
     QLocale Locale = QLocale::c();
 
     // An amount written as the console writes money: in CurrencyFormat, "0.00" while it is empty.
-    QString CurrencyText(Currency Amount) const
+    QString CurrencyText(Currency amount) const
     {
-        return Amount.format(CurrencyFormat.isEmpty() ? QStringLiteral("0.00") : CurrencyFormat, Locale);
+        return amount.format(CurrencyFormat.isEmpty() ? QStringLiteral("0.00") : CurrencyFormat, Locale);
     }
 
     bool operator==(const TServerSettingRec &) const = default;

@@ -36,14 +36,14 @@ std::string accountStateSql(const AccountTable &account, bool oneSessionRule)
 
 } // namespace
 
-AccountState TkxDataSet::CheckUserAccount(int UserID)
+AccountState TkxDataSet::CheckUserAccount(int userId)
 {
-    return CheckAccount(TAccountType::atUser, UserID);
+    return CheckAccount(TAccountType::atUser, userId);
 }
 
-AccountState TkxDataSet::CheckCodeAccount(int CodeID)
+AccountState TkxDataSet::CheckCodeAccount(int codeId)
 {
-    return CheckAccount(TAccountType::atCode, CodeID);
+    return CheckAccount(TAccountType::atCode, codeId);
 }
 
 AccountState TkxDataSet::CheckAccount(TAccountType kind, int accountId)

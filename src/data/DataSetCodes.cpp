@@ -51,48 +51,48 @@ constexpr int TicketCodeLength = 10;
 
 } // namespace
 
-void TkxDataSet::LoadCode(int CodeID, TCodeItem &Item)
+void TkxDataSet::LoadCode(int codeId, TCodeItem &item)
 {
     if (!IsConnected())
         return;
-    Item.setId(-1);
-    Sql::firstRow(db(), "SELECT * FROM CodeAccounts WHERE CodeID = ?", {CodeID}, [&](const SQLite::Statement &row) { fillCode(row, Item); });
+    item.setId(-1);
+    Sql::firstRow(db(), "SELECT * FROM CodeAccounts WHERE CodeID = ?", {codeId}, [&](const SQLite::Statement &row) { fillCode(row, item); });
 }
 
-int TkxDataSet::FindCodeId(const QString &Code)
+int TkxDataSet::FindCodeId(const QString &code)
 {
     if (!IsConnected())
         return 0;
-    return Sql::firstInteger(db(), CodeIdByCode, {Code}, -1);
+    return Sql::firstInteger(db(), CodeIdByCode, {code}, -1);
 }
 
-Currency TkxDataSet::GetCodeCredit(const QString &Code)
+Currency TkxDataSet::GetCodeCredit(const QString &code)
 {
     if (!IsConnected())
         return {};
     Currency credit;
-    Sql::firstRow(db(), "SELECT Credit FROM CodeAccounts WHERE Code = ? ORDER BY CodeID LIMIT 1", {Code},
+    Sql::firstRow(db(), "SELECT Credit FROM CodeAccounts WHERE Code = ? ORDER BY CodeID LIMIT 1", {code},
                   [&](const SQLite::Statement &row) { credit = Sql::money(row.getColumn(0)); });
     return credit;
 }
 
-void TkxDataSet::LoadCodeByCode(const QString &Code, TCodeItem &Item)
+void TkxDataSet::LoadCodeByCode(const QString &code, TCodeItem &item)
 {
     // An unknown code finds -1, which no row has: Item.Id becomes -1.
-    LoadCode(FindCodeId(Code), Item);
+    LoadCode(FindCodeId(code), item);
 }
 
-void TkxDataSet::UpdateCode(const TCodeItem &Item, AccountRowStamp *Stamp)
+void TkxDataSet::UpdateCode(const TCodeItem &item, AccountRowStamp *stamp)
 {
-    UpdateStampedRow("UpdateCode", "CodeAccounts", Stamp, Item.Revision(), [&] { return codeFields(Item); }, "CodeID", Item.Id());
+    UpdateStampedRow("UpdateCode", "CodeAccounts", stamp, item.Revision(), [&] { return codeFields(item); }, "CodeID", item.Id());
 }
 
-void TkxDataSet::CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit)
+void TkxDataSet::CreateTicketCode(const QString &groupName, QString &Code, Currency Credit)
 {
     Write("CreateTicketCode", [&](SQLite::Database &database) {
-        int groupId = Sql::firstInteger(database, GroupIdByName, {GroupName}, -1);
+        int groupId = Sql::firstInteger(database, GroupIdByName, {groupName}, -1);
         if (groupId == -1)
-            groupId = int(Sql::insert(database, "CodeGrps", {{"CodeGrpName", GroupName}}));
+            groupId = int(Sql::insert(database, "CodeGrps", {{"CodeGrpName", groupName}}));
         const QString newCode = RandomCode(TicketCodeLength);
         const TDateTime now = clock().now();
         Sql::insert(database, "CodeAccounts",
@@ -114,7 +114,7 @@ void TkxDataSet::CreateTicketCode(const QString &GroupName, QString &Code, Curre
     });
 }
 
-void TkxDataSet::LoadUnsoldCodes(QList<UnsoldCodeRow> &List)
+void TkxDataSet::LoadUnsoldCodes(QList<UnsoldCodeRow> &list)
 {
     if (!IsConnected())
         return;
@@ -122,5 +122,5 @@ void TkxDataSet::LoadUnsoldCodes(QList<UnsoldCodeRow> &List)
     Sql::forEachRow(db(), "SELECT CodeID, Code, Credit FROM CodeAccounts WHERE Sold = 0 ORDER BY Code, CodeID", {}, [&](const SQLite::Statement &row) {
         codes.append({Sql::integer(row.getColumn(0)), Sql::text(row.getColumn(1)), Sql::money(row.getColumn(2))});
     });
-    List = codes;
+    list = codes;
 }

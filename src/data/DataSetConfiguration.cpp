@@ -23,27 +23,27 @@ bool TkxDataSet::LoadDocumentOf(const char *sql, int key, TKorvaneDocument &docu
     });
 }
 
-void TkxDataSet::LoadSessionPricing(int PricingID, TSessionPricing &Target)
+void TkxDataSet::LoadSessionPricing(int pricingId, TSessionPricing &target)
 {
     if (!IsConnected())
         return;
     TKorvaneDocument document = NewConfigurationDocument();
-    if (!LoadDocumentOf("SELECT XML FROM SessionPricing WHERE PricingID = ?", PricingID, document))
+    if (!LoadDocumentOf("SELECT XML FROM SessionPricing WHERE PricingID = ?", pricingId, document))
         return;
     const TTallyra &tallyra = document.Korvane().Tallyra();
-    Target.Assign(tallyra.SessionPricing());
-    Target.setBillable(Target.Billable() && tallyra.Enabled());
+    target.Assign(tallyra.SessionPricing());
+    target.setBillable(target.Billable() && tallyra.Enabled());
 }
 
-void TkxDataSet::LoadTallyra(int PricingID, TTallyra &Target)
+void TkxDataSet::LoadTallyra(int pricingId, TTallyra &target)
 {
     if (!IsConnected())
         return;
     TKorvaneDocument document = NewConfigurationDocument();
-    LoadDocumentOf("SELECT XML FROM SessionPricing WHERE PricingID = ?", PricingID, document);
-    Target.Assign(document.Korvane().Tallyra());
-    TSessionPricing &pricing = Target.SessionPricing();
-    pricing.setBillable(pricing.Billable() && Target.Enabled());
+    LoadDocumentOf("SELECT XML FROM SessionPricing WHERE PricingID = ?", pricingId, document);
+    target.Assign(document.Korvane().Tallyra());
+    TSessionPricing &pricing = target.SessionPricing();
+    pricing.setBillable(pricing.Billable() && target.Enabled());
 }
 
 TkxDataSet::ConfigurationReuse::ConfigurationReuse(TkxDataSet &dataSet)
@@ -62,18 +62,18 @@ void TkxDataSet::CompleteConfiguration(TKorvane &)
 {
 }
 
-TKorvaneDocument::TextForAnyClient TkxDataSet::ConfigurationText(int ProfileID, int PricingID, bool Active)
+TKorvaneDocument::TextForAnyClient TkxDataSet::ConfigurationText(int profileId, int pricingId, bool active)
 {
-    const auto key = std::make_tuple(ProfileID, PricingID, Active);
+    const auto key = std::make_tuple(profileId, pricingId, active);
     if (m_configurationReuses > 0) {
         if (const auto reused = m_reusedConfigurations.find(key); reused != m_reusedConfigurations.end())
             return reused->second;
     }
     TKorvaneDocument document = NewConfigurationDocument();
-    LoadDocumentOf("SELECT XML FROM ProfileGrps WHERE ProfileID = ?", ProfileID, document);
+    LoadDocumentOf("SELECT XML FROM ProfileGrps WHERE ProfileID = ?", profileId, document);
     TKorvane &configuration = document.Korvane();
-    configuration.setActive(Active);
-    LoadTallyra(PricingID, configuration.Tallyra());
+    configuration.setActive(active);
+    LoadTallyra(pricingId, configuration.Tallyra());
     CompleteConfiguration(configuration);
     TKorvaneDocument::TextForAnyClient text = document.XMLTextForAnyClient();
     if (m_configurationReuses > 0)
@@ -81,19 +81,19 @@ TKorvaneDocument::TextForAnyClient TkxDataSet::ConfigurationText(int ProfileID, 
     return text;
 }
 
-void TkxDataSet::BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName)
+void TkxDataSet::BuildConfiguration(int profileId, int pricingId, QString &xmlText, bool active, const QString &clientName)
 {
     if (IsConnected())
-        XmlText = ConfigurationText(ProfileID, PricingID, Active).withClientName(ClientName);
+        xmlText = ConfigurationText(profileId, pricingId, active).withClientName(clientName);
 }
 
-void TkxDataSet::GetClientConfiguration(int ClientID, QString &XmlText)
+void TkxDataSet::GetClientConfiguration(int clientId, QString &xmlText)
 {
     if (!IsConnected())
         return;
-    Sql::firstRow(db(), "SELECT ProfileID, PreSessionPricingID, Active, ClientName FROM Clients WHERE ClientID = ?", {ClientID},
+    Sql::firstRow(db(), "SELECT ProfileID, PreSessionPricingID, Active, ClientName FROM Clients WHERE ClientID = ?", {clientId},
                   [&](const SQLite::Statement &row) {
-                      BuildConfiguration(Sql::integer(row.getColumn(0)), Sql::integer(row.getColumn(1)), XmlText,
+                      BuildConfiguration(Sql::integer(row.getColumn(0)), Sql::integer(row.getColumn(1)), xmlText,
                                          Sql::flag(row.getColumn(2)), Sql::text(row.getColumn(3)));
                   });
 }

@@ -5,36 +5,36 @@
 #include "data/Sql.h"
 #include "data/TEmployeeItem.h"
 
-void TkxDataSet::LoadEmployee(int EmployeeID, TEmployeeItem &Item)
+void TkxDataSet::LoadEmployee(int employeeId, TEmployeeItem &item)
 {
     if (!IsConnected())
         return;
-    Item.setID(-1);
-    Sql::firstRow(db(), "SELECT EmployeeID, UserName, Password, AccessRights FROM Employees WHERE EmployeeID = ?", {EmployeeID},
+    item.setId(-1);
+    Sql::firstRow(db(), "SELECT EmployeeID, UserName, Password, AccessRights FROM Employees WHERE EmployeeID = ?", {employeeId},
                   [&](const SQLite::Statement &row) {
-                      Item.setID(Sql::integer(row.getColumn(0)));
-                      Item.setUserName(Sql::text(row.getColumn(1)));
-                      Item.setPassword(Sql::text(row.getColumn(2)));
-                      Item.setAccessRights(Sql::text(row.getColumn(3)));
+                      item.setId(Sql::integer(row.getColumn(0)));
+                      item.setUserName(Sql::text(row.getColumn(1)));
+                      item.setPassword(Sql::text(row.getColumn(2)));
+                      item.setAccessRights(Sql::text(row.getColumn(3)));
                   });
 }
 
-void TkxDataSet::LoadEmployeeByName(const QString &UserName, TEmployeeItem &Item)
+void TkxDataSet::LoadEmployeeByName(const QString &userName, TEmployeeItem &item)
 {
     // An unknown name finds -1, which no row has: Item.ID becomes -1.
-    LoadEmployee(FindEmployeeId(UserName), Item);
+    LoadEmployee(FindEmployeeId(userName), item);
 }
 
-int TkxDataSet::FindEmployeeId(const QString &UserName)
+int TkxDataSet::FindEmployeeId(const QString &userName)
 {
     if (!IsConnected())
         return 0;
-    return Sql::firstInteger(db(), "SELECT EmployeeID FROM Employees WHERE UserName = ? ORDER BY EmployeeID LIMIT 1", {UserName}, -1);
+    return Sql::firstInteger(db(), "SELECT EmployeeID FROM Employees WHERE UserName = ? ORDER BY EmployeeID LIMIT 1", {userName}, -1);
 }
 
-void TkxDataSet::UpdateEmployeePassword(int EmployeeID, const QString &Password)
+void TkxDataSet::UpdateEmployeePassword(int employeeId, const QString &Password)
 {
     Write("UpdateEmployeePassword", [&](SQLite::Database &database) {
-        Sql::exec(database, "UPDATE Employees SET Password = ? WHERE EmployeeID = ?", {Password, EmployeeID});
+        Sql::exec(database, "UPDATE Employees SET Password = ? WHERE EmployeeID = ?", {Password, employeeId});
     });
 }

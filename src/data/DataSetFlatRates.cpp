@@ -31,76 +31,76 @@ std::string accountSql(const char *select, const AccountTable &account, const ch
 
 } // namespace
 
-void TkxDataSet::GetFlatEndTime(TAccountType Kind, int AccountID, TFlatEndInfo &Info)
+void TkxDataSet::GetFlatEndTime(TAccountType kind, int accountId, TFlatEndInfo &info)
 {
     if (!IsConnected())
         return;
-    Info = {};
-    const auto account = AccountTableOf(Kind);
+    info = {};
+    const auto account = AccountTableOf(kind);
     if (!account)
         return;
     const std::string sql = accountSql("SELECT a.FlatEndTime", *account);
-    Sql::firstRow(db(), sql.c_str(), {AccountID}, [&](const SQLite::Statement &row) {
+    Sql::firstRow(db(), sql.c_str(), {accountId}, [&](const SQLite::Statement &row) {
         if (!row.getColumn(0).isNull())
-            Info = {true, Sql::time(row.getColumn(0))};
+            info = {true, Sql::time(row.getColumn(0))};
     });
 }
 
-void TkxDataSet::SetFlatEndTime(TAccountType Kind, int AccountID, const TFlatEndInfo &Info)
+void TkxDataSet::SetFlatEndTime(TAccountType kind, int accountId, const TFlatEndInfo &info)
 {
-    const auto account = AccountTableOf(Kind);
+    const auto account = AccountTableOf(kind);
     if (!IsConnected() || !account)
         return;
     const std::string sql = std::string("UPDATE ") + account->table + " SET FlatEndTime = ? WHERE " + account->keyColumn + " = ?";
     StartTrackingChanges();
     JoinBatch();
-    Sql::exec(db(), sql.c_str(), {Info.HasFlat ? Sql::Value(Info.EndTime) : Sql::Value(Sql::null), AccountID});
+    Sql::exec(db(), sql.c_str(), {info.HasFlat ? Sql::Value(info.EndTime) : Sql::Value(Sql::null), accountId});
     if (m_batchDepth == 0)
         AnnounceCommitted();
 }
 
-void TkxDataSet::ClearUserFlat(int UserID)
+void TkxDataSet::ClearUserFlat(int userId)
 {
-    SetFlatEndTime(TAccountType::atUser, UserID, {});
+    SetFlatEndTime(TAccountType::atUser, userId, {});
 }
 
-void TkxDataSet::ClearCodeFlat(int CodeID)
+void TkxDataSet::ClearCodeFlat(int codeId)
 {
-    SetFlatEndTime(TAccountType::atCode, CodeID, {});
+    SetFlatEndTime(TAccountType::atCode, codeId, {});
 }
 
-void TkxDataSet::GetAccountFlatId(TAccountType Kind, int AccountID, TAccountFlatId &Id)
+void TkxDataSet::GetAccountFlatId(TAccountType kind, int accountId, TAccountFlatId &id)
 {
     if (!IsConnected())
         return;
-    Id.Found = false;
-    const auto account = AccountTableOf(Kind);
+    id.Found = false;
+    const auto account = AccountTableOf(kind);
     if (!account)
         return;
     // The account row joined with the flat rate it books; no row when either is missing.
     const std::string sql = accountSql("SELECT f.FlatId", *account, " INNER JOIN FlatRates f ON f.ID = a.SessionFlatPricingID",
                                        " AND a.PricingType = ? ORDER BY f.ID LIMIT 1");
-    Sql::firstRow(db(), sql.c_str(), {AccountID, PricingTypeFlatRate}, [&](const SQLite::Statement &row) {
-        Id.Found = true;
-        Id.FlatId = Sql::text(row.getColumn(0));
+    Sql::firstRow(db(), sql.c_str(), {accountId, PricingTypeFlatRate}, [&](const SQLite::Statement &row) {
+        id.Found = true;
+        id.FlatId = Sql::text(row.getColumn(0));
     });
 }
 
-void TkxDataSet::LoadFlatRate(const QString &FlatId, TFlatRateInfo &Info)
+void TkxDataSet::LoadFlatRate(const QString &flatId, TFlatRateInfo &info)
 {
     if (!IsConnected())
         return;
-    Info.Id = -1;
-    Sql::firstRow(db(), "SELECT ID, FlatPrice, FlatDays, FlatHours, FlatMinutes FROM FlatRates WHERE FlatId = ? ORDER BY ID LIMIT 1", {FlatId},
+    info.Id = -1;
+    Sql::firstRow(db(), "SELECT ID, FlatPrice, FlatDays, FlatHours, FlatMinutes FROM FlatRates WHERE FlatId = ? ORDER BY ID LIMIT 1", {flatId},
                   [&](const SQLite::Statement &row) {
-                      Info.Id = Sql::integer(row.getColumn(0));
-                      Info.Price = Sql::money(row.getColumn(1));
-                      Info.Seconds = flatSeconds(row, 2);
-                      Info.EndTime = clock().now() + DateTime::fromSeconds(Info.Seconds);
+                      info.Id = Sql::integer(row.getColumn(0));
+                      info.Price = Sql::money(row.getColumn(1));
+                      info.Seconds = flatSeconds(row, 2);
+                      info.EndTime = clock().now() + DateTime::fromSeconds(info.Seconds);
                   });
 }
 
-void TkxDataSet::LoadFlatRateList(TFlatPricingList &List)
+void TkxDataSet::LoadFlatRateList(TFlatPricingList &list)
 {
     if (!IsConnected())
         return;
@@ -113,7 +113,7 @@ void TkxDataSet::LoadFlatRateList(TFlatPricingList &List)
                         flatRate.FlatPrice = Sql::money(row.getColumn(2));
                         flatRate.Duration = flatSeconds(row, 3);
                     });
-    List = flatRates;
+    list = flatRates;
 }
 
 int TkxDataSet::GetFlatRateCount()

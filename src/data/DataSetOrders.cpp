@@ -4,7 +4,7 @@
 
 #include "data/Sql.h"
 
-void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
+void TkxDataSet::AddOrder(int sessionId, const TOrderList &Lines)
 {
     for (const TOrderRec &line : Lines)
         TallyAmount(line.Price.get() * int(line.Quantity));
@@ -15,7 +15,7 @@ void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
         for (const TOrderRec &line : Lines) {
             const int quantity = line.Quantity;
             Sql::insert(database, "Orders",
-                        {{"SessionID", SessionID},
+                        {{"SessionID", sessionId},
                          {"OrderID", orderId},
                          {"ProdID", int(line.ProdID)},
                          {"ProdName", line.ProdName.text()},
@@ -27,17 +27,17 @@ void TkxDataSet::AddOrder(int SessionID, const TOrderList &Lines)
     });
 }
 
-void TkxDataSet::LoadSessionOrders(int SessionID, TSaleList &List)
+void TkxDataSet::LoadSessionOrders(int sessionId, TSaleList &list)
 {
-    LoadOrderLines("SELECT ProdName, ProdID, Quantity, PercentVAT, Amount FROM Orders WHERE SessionID = ? ORDER BY rowid", SessionID, List);
+    LoadOrderLines("SELECT ProdName, ProdID, Quantity, PercentVAT, Amount FROM Orders WHERE SessionID = ? ORDER BY rowid", sessionId, list);
 }
 
-void TkxDataSet::LoadOrder(int OrderID, TSaleList &List)
+void TkxDataSet::LoadOrder(int orderId, TSaleList &list)
 {
-    LoadOrderLines("SELECT ProdName, ProdID, Quantity, PercentVAT, Amount FROM Orders WHERE OrderID = ? ORDER BY rowid", OrderID, List);
+    LoadOrderLines("SELECT ProdName, ProdID, Quantity, PercentVAT, Amount FROM Orders WHERE OrderID = ? ORDER BY rowid", orderId, list);
 }
 
-void TkxDataSet::LoadOrderLines(const char *sql, int id, TSaleList &List)
+void TkxDataSet::LoadOrderLines(const char *sql, int id, TSaleList &list)
 {
     if (!IsConnected())
         return;
@@ -51,20 +51,20 @@ void TkxDataSet::LoadOrderLines(const char *sql, int id, TSaleList &List)
         line.PercentVAT = Sql::percent(row.getColumn(3));
         line.Amount = Sql::money(row.getColumn(4));
     });
-    List = lines;
+    list = lines;
 }
 
-void TkxDataSet::DeleteSessionOrders(int SessionID)
+void TkxDataSet::DeleteSessionOrders(int sessionId)
 {
-    Write("DeleteSessionOrders", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Orders WHERE SessionID = ?", {SessionID}); });
+    Write("DeleteSessionOrders", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Orders WHERE SessionID = ?", {sessionId}); });
 }
 
-void TkxDataSet::DeleteOrder(int OrderID)
+void TkxDataSet::DeleteOrder(int orderId)
 {
-    Write("DeleteOrder", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ?", {OrderID}); });
+    Write("DeleteOrder", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ?", {orderId}); });
 }
 
-void TkxDataSet::LoadOrderList(QList<OrderListRow> &List)
+void TkxDataSet::LoadOrderList(QList<OrderListRow> &list)
 {
     if (!IsConnected())
         return;
@@ -78,12 +78,12 @@ void TkxDataSet::LoadOrderList(QList<OrderListRow> &List)
         rows.append({Sql::integer(row.getColumn(0)), Sql::integer(row.getColumn(1)), Sql::integer(row.getColumn(2)),
                      Sql::text(row.getColumn(3)), Sql::money(row.getColumn(4))});
     });
-    List = rows;
+    list = rows;
 }
 
-void TkxDataSet::DeleteSessionOrder(int OrderID, int SessionID)
+void TkxDataSet::DeleteSessionOrder(int OrderID, int sessionId)
 {
     Write("DeleteSessionOrder", [&](SQLite::Database &database) {
-        Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ? AND SessionID = ?", {OrderID, SessionID});
+        Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ? AND SessionID = ?", {OrderID, sessionId});
     });
 }

@@ -33,84 +33,84 @@ TProductRec productOf(const SQLite::Statement &row)
 
 } // namespace
 
-Currency TkxDataSet::GetTaxPercent(int TaxID)
+Currency TkxDataSet::GetTaxPercent(int taxId)
 {
     if (!IsConnected())
         return {};
     Currency percent;
-    Sql::firstRow(db(), "SELECT PercentVAT FROM Taxes WHERE TaxID = ?", {TaxID},
+    Sql::firstRow(db(), "SELECT PercentVAT FROM Taxes WHERE TaxID = ?", {taxId},
                   [&](const SQLite::Statement &row) { percent = Sql::percent(row.getColumn(0)); });
     return percent;
 }
 
-void TkxDataSet::GetTaxPercents(QStringList &Strings)
+void TkxDataSet::GetTaxPercents(QStringList &strings)
 {
     if (!IsConnected())
         return;
     Sql::forEachRow(db(), "SELECT PercentVAT FROM Taxes ORDER BY TaxID", {},
-                    [&](const SQLite::Statement &row) { Strings.append(QString::number(row.getColumn(0).getDouble(), 'g', 15)); });
+                    [&](const SQLite::Statement &row) { strings.append(QString::number(row.getColumn(0).getDouble(), 'g', 15)); });
 }
 
-void TkxDataSet::GetProductGroupName(int ProdGrpID, QString &Name)
+void TkxDataSet::GetProductGroupName(int prodGrpId, QString &name)
 {
     if (!IsConnected())
         return;
-    Sql::firstRow(db(), "SELECT ProdGrpName FROM ProductGrps WHERE ProdGrpID = ?", {ProdGrpID},
-                  [&](const SQLite::Statement &row) { Name = Sql::text(row.getColumn(0)); });
+    Sql::firstRow(db(), "SELECT ProdGrpName FROM ProductGrps WHERE ProdGrpID = ?", {prodGrpId},
+                  [&](const SQLite::Statement &row) { name = Sql::text(row.getColumn(0)); });
 }
 
-void TkxDataSet::LoadProduct(int ProdID, TProductRec &Rec)
+void TkxDataSet::LoadProduct(int prodId, TProductRec &rec)
 {
-    if (const std::optional<TProductRec> product = FindProduct(ProdID))
-        Rec = *product;
+    if (const std::optional<TProductRec> product = FindProduct(prodId))
+        rec = *product;
 }
 
-std::optional<TProductRec> TkxDataSet::FindProduct(int ProdID)
+std::optional<TProductRec> TkxDataSet::FindProduct(int prodId)
 {
     if (!IsConnected())
         return std::nullopt;
     const std::string sql = std::string(ProductSql) + " WHERE p.ProdID = ?";
     std::optional<TProductRec> product;
-    Sql::firstRow(db(), sql.c_str(), {ProdID}, [&](const SQLite::Statement &row) { product = productOf(row); });
+    Sql::firstRow(db(), sql.c_str(), {prodId}, [&](const SQLite::Statement &row) { product = productOf(row); });
     return product;
 }
 
-void TkxDataSet::LoadProductList(TProductList &List)
+void TkxDataSet::LoadProductList(TProductList &list)
 {
     if (!IsConnected())
         return;
     const std::string sql = std::string(ProductSql) + " ORDER BY p.ProdID";
     TProductList products;
     Sql::forEachRow(db(), sql.c_str(), {}, [&](const SQLite::Statement &row) { products.append(productOf(row)); });
-    List = products;
+    list = products;
 }
 
-void TkxDataSet::LoadProductsForSale(int ProdGrpID, TProductList &List)
+void TkxDataSet::LoadProductsForSale(int prodGrpId, TProductList &list)
 {
     if (!IsConnected())
         return;
     const std::string sql = std::string(ProductSql) + " WHERE p.Show <> 0 AND (?1 = -1 OR p.ProdGrpID = ?1) ORDER BY p.ProdName, p.ProdID";
     TProductList products;
-    Sql::forEachRow(db(), sql.c_str(), {ProdGrpID}, [&](const SQLite::Statement &row) { products.append(productOf(row)); });
-    List = products;
+    Sql::forEachRow(db(), sql.c_str(), {prodGrpId}, [&](const SQLite::Statement &row) { products.append(productOf(row)); });
+    list = products;
 }
 
-void TkxDataSet::LoadProductGroups(QList<ProductGroupRow> &List)
+void TkxDataSet::LoadProductGroups(QList<ProductGroupRow> &list)
 {
     if (!IsConnected())
         return;
     QList<ProductGroupRow> groups;
     Sql::forEachRow(db(), "SELECT ProdGrpID, ProdGrpName FROM ProductGrps ORDER BY ProdGrpName, ProdGrpID", {},
                     [&](const SQLite::Statement &row) { groups.append({Sql::integer(row.getColumn(0)), Sql::text(row.getColumn(1))}); });
-    List = groups;
+    list = groups;
 }
 
-void TkxDataSet::TakeFromStock(int ProdID, int Count)
+void TkxDataSet::TakeFromStock(int prodId, int Count)
 {
     Write("TakeFromStock", [&](SQLite::Database &database) {
         qint64 stock = 0;
         qint64 warningLevel = 0;
-        const bool found = Sql::firstRow(database, "SELECT Quantity, WarningQuantity FROM Products WHERE ProdID = ?", {ProdID},
+        const bool found = Sql::firstRow(database, "SELECT Quantity, WarningQuantity FROM Products WHERE ProdID = ?", {prodId},
                                          [&](const SQLite::Statement &row) {
                                              stock = Sql::integer(row.getColumn(0));
                                              warningLevel = Sql::integer(row.getColumn(1));
@@ -119,11 +119,11 @@ void TkxDataSet::TakeFromStock(int ProdID, int Count)
             return;
         const qint64 remaining = stock - Count;
         const int stored = int(std::clamp<qint64>(remaining, 0, std::numeric_limits<int>::max()));
-        Sql::exec(database, "UPDATE Products SET Quantity = ? WHERE ProdID = ?", {stored, ProdID});
+        Sql::exec(database, "UPDATE Products SET Quantity = ? WHERE ProdID = ?", {stored, prodId});
         // Only the sale that takes the stock down to the warning level warns, not every later one.
         if (warningLevel < stock && warningLevel >= remaining) {
             TProductRec product;
-            LoadProduct(ProdID, product);
+            LoadProduct(prodId, product);
             emit lowProductInventory(product);
         }
     });

@@ -47,42 +47,42 @@ constexpr char OpenPrintJobsSql[] =
 
 } // namespace
 
-void TkxDataSet::AddReceipt(TReceipt &Receipt)
+void TkxDataSet::AddReceipt(TReceipt &receipt)
 {
     Write("AddReceipt", [&](SQLite::Database &database) {
         const qint64 id = Sql::insert(database, "Receipts",
-                                      {{"ClientID", Receipt.ClientID},
+                                      {{"ClientID", receipt.ClientID},
                                        {"IdStr", NewGuidText()},
-                                       {"SessionID", Receipt.SessionID},
+                                       {"SessionID", receipt.SessionID},
                                        {"AdminID", AdminId()},
-                                       {"AccountID", Receipt.AccountID},
-                                       {"SessionType", Receipt.SessionType},
-                                       {"AccountType", Receipt.AccountType},
-                                       {"ReceiptDate", Receipt.ReceiptDate},
-                                       {"PayType", Receipt.PayType}});
-        Receipt.ReceiptID = int(id);
+                                       {"AccountID", receipt.AccountID},
+                                       {"SessionType", receipt.SessionType},
+                                       {"AccountType", receipt.AccountType},
+                                       {"ReceiptDate", receipt.ReceiptDate},
+                                       {"PayType", receipt.PayType}});
+        receipt.ReceiptID = int(id);
     });
 }
 
-void TkxDataSet::AddTransaction(TSaleItem &Item)
+void TkxDataSet::AddTransaction(TSaleItem &item)
 {
     // A transfer's second line is the first one's money seen from the code.
-    if (Item.WareType() != TWareType::wtCreditTransfer)
-        TallyAmount(Item.Amount());
+    if (item.WareType() != TWareType::wtCreditTransfer)
+        TallyAmount(item.Amount());
     const bool stored = Write("AddTransaction", [&](SQLite::Database &database) {
-        Item.setId(int(Sql::insert(database, "Transactions", saleFields({"ReceiptID", Item.ReceiptID()}, Item))));
+        item.setId(int(Sql::insert(database, "Transactions", saleFields({"ReceiptID", item.ReceiptID()}, item))));
     });
-    if (stored && Item.WareType() == TWareType::wtProduct)
-        TakeFromStock(Item.WareID(), Item.Quantity());
+    if (stored && item.WareType() == TWareType::wtProduct)
+        TakeFromStock(item.WareID(), item.Quantity());
 }
 
-void TkxDataSet::LoadDebitSales(int SessionID, TSaleItems &Items)
+void TkxDataSet::LoadDebitSales(int sessionId, TSaleItems &items)
 {
     if (!IsConnected())
         return;
-    Items.Clear();
-    Sql::forEachRow(db(), "SELECT * FROM DebitSales WHERE SessionID = ? ORDER BY SaleID", {SessionID}, [&](const SQLite::Statement &row) {
-        TSaleItem &item = Items.Add();
+    items.Clear();
+    Sql::forEachRow(db(), "SELECT * FROM DebitSales WHERE SessionID = ? ORDER BY SaleID", {sessionId}, [&](const SQLite::Statement &row) {
+        TSaleItem &item = items.Add();
         item.setId(Sql::integer(row.getColumn("SaleID")));
         item.setWareType(Sql::enumeration<TWareType>(row.getColumn("WareType")));
         item.setWareID(Sql::integer(row.getColumn("WareID")));
@@ -95,25 +95,25 @@ void TkxDataSet::LoadDebitSales(int SessionID, TSaleItems &Items)
     });
 }
 
-void TkxDataSet::AddDebitSale(int SessionID, TSaleItem &Item)
+void TkxDataSet::AddDebitSale(int sessionId, TSaleItem &Item)
 {
     TallyAmount(Item.Amount());
     Write("AddDebitSale", [&](SQLite::Database &database) {
-        Item.setId(int(Sql::insert(database, "DebitSales", saleFields({"SessionID", SessionID}, Item))));
+        Item.setId(int(Sql::insert(database, "DebitSales", saleFields({"SessionID", sessionId}, Item))));
     });
 }
 
-void TkxDataSet::LoadAccountSales(TAccountType AccountType, int AccountID, TSaleList &List)
+void TkxDataSet::LoadAccountSales(TAccountType accountType, int accountId, TSaleList &list)
 {
-    LoadStatement("r.AccountType = ? AND r.AccountID = ?", Ordinal(AccountType), AccountID, List);
+    LoadStatement("r.AccountType = ? AND r.AccountID = ?", Ordinal(accountType), accountId, list);
 }
 
-void TkxDataSet::LoadSessionReceiptSales(int ClientID, int SessionID, TSaleList &List)
+void TkxDataSet::LoadSessionReceiptSales(int clientId, int sessionId, TSaleList &list)
 {
-    LoadStatement("r.ClientID = ? AND r.SessionID = ?", ClientID, SessionID, List);
+    LoadStatement("r.ClientID = ? AND r.SessionID = ?", clientId, sessionId, list);
 }
 
-void TkxDataSet::LoadStatement(const char *condition, int first, int second, TSaleList &List)
+void TkxDataSet::LoadStatement(const char *condition, int first, int second, TSaleList &list)
 {
     if (!IsConnected())
         return;
@@ -130,18 +130,18 @@ void TkxDataSet::LoadStatement(const char *condition, int first, int second, TSa
         sale.PercentVAT = Sql::percent(row.getColumn("PercentVAT"));
         sale.PayAmount = Sql::money(row.getColumn("PayAmount"));
     });
-    List = sales;
+    list = sales;
 }
 
-void TkxDataSet::LoadSessionPrintJobs(int SessionID, TSaleList &List)
+void TkxDataSet::LoadSessionPrintJobs(int sessionId, TSaleList &list)
 {
     if (!IsConnected())
         return;
     // The station gets what could be read: its print list is informative, the session goes on.
     try {
         for (const char *sql : {BilledPrintJobsSql, OpenPrintJobsSql}) {
-            Sql::forEachRow(db(), sql, {SessionID, TWareType::wtPrint}, [&](const SQLite::Statement &row) {
-                TSaleRec &job = List.emplace_back();
+            Sql::forEachRow(db(), sql, {sessionId, TWareType::wtPrint}, [&](const SQLite::Statement &row) {
+                TSaleRec &job = list.emplace_back();
                 job.WareName = Sql::text(row.getColumn(0));
                 job.WareID = Sql::integer(row.getColumn(1));
                 job.Quantity = Sql::integer(row.getColumn(2));
@@ -150,6 +150,6 @@ void TkxDataSet::LoadSessionPrintJobs(int SessionID, TSaleList &List)
             });
         }
     } catch (const std::exception &error) {
-        qWarning() << "The print jobs of session" << SessionID << "could not all be read:" << error.what();
+        qWarning() << "The print jobs of session" << sessionId << "could not all be read:" << error.what();
     }
 }

@@ -52,77 +52,77 @@ Sql::Fields sessionFields(const StoredSessionRow &row, Sql::Match endTimeMatch)
 
 } // namespace
 
-void TkxDataSet::LoadStationSession(int ClientID, TSessionItem &Item)
+void TkxDataSet::LoadStationSession(int clientId, TSessionItem &item)
 {
     if (!IsConnected())
         return;
-    Item.setId(-1);
-    Sql::firstRow(db(), "SELECT * FROM Sessions WHERE ClientID = ? ORDER BY SessionID", {ClientID}, [&](const SQLite::Statement &row) {
-        Item.setId(Sql::integer(row.getColumn("SessionID")));
-        Item.setClientId(Sql::integer(row.getColumn("ClientID")));
-        Item.setSessionType(Sql::enumeration<TSessionType>(row.getColumn("SessionType")));
-        Item.setStartTime(Sql::time(row.getColumn("StartTime")));
-        Item.setEndTime(Sql::time(row.getColumn("EndTime")));
-        Item.setAccountId(Sql::integer(row.getColumn("AccountID")));
-        Item.setStartCredit(Sql::money(row.getColumn("StartCredit")));
-        Item.setLastCredit(Sql::money(row.getColumn("LastCredit")));
-        Item.setLogedOut(Sql::flag(row.getColumn("LogedOut")));
+    item.setId(-1);
+    Sql::firstRow(db(), "SELECT * FROM Sessions WHERE ClientID = ? ORDER BY SessionID", {clientId}, [&](const SQLite::Statement &row) {
+        item.setId(Sql::integer(row.getColumn("SessionID")));
+        item.setClientId(Sql::integer(row.getColumn("ClientID")));
+        item.setSessionType(Sql::enumeration<TSessionType>(row.getColumn("SessionType")));
+        item.setStartTime(Sql::time(row.getColumn("StartTime")));
+        item.setEndTime(Sql::time(row.getColumn("EndTime")));
+        item.setAccountId(Sql::integer(row.getColumn("AccountID")));
+        item.setStartCredit(Sql::money(row.getColumn("StartCredit")));
+        item.setLastCredit(Sql::money(row.getColumn("LastCredit")));
+        item.setLogedOut(Sql::flag(row.getColumn("LogedOut")));
     });
 }
 
-void TkxDataSet::AddSession(TSessionItem &Item)
+void TkxDataSet::AddSession(TSessionItem &item)
 {
     Write("AddSession", [&](SQLite::Database &database) {
-        Item.setId(int(Sql::insert(database, "Sessions", sessionFields(storedRow(Item, Item.EndTime()), Sql::Match::Exact))));
+        item.setId(int(Sql::insert(database, "Sessions", sessionFields(storedRow(item, item.EndTime()), Sql::Match::Exact))));
     });
 }
 
-void TkxDataSet::UpdateSession(const TSessionItem &Item, SessionRowStamp *Stamp)
+void TkxDataSet::UpdateSession(const TSessionItem &item, SessionRowStamp *stamp)
 {
     // A logged-out session's clock stands: its end is stored as it is, so that a restart bills the
     // time it would have billed before.
-    const TDateTime endTime = Item.LogedOut() ? Item.EndTime() : alignedEndTime(Item.StartTime(), Item.EndTime());
-    const StoredSessionRow row = storedRow(Item, endTime);
-    UpdateStampedRow("UpdateSession", "Sessions", Stamp, row, [&] { return sessionFields(row, Sql::Match::ToTheSecond); }, "SessionID", Item.Id());
+    const TDateTime endTime = item.LogedOut() ? item.EndTime() : alignedEndTime(item.StartTime(), item.EndTime());
+    const StoredSessionRow row = storedRow(item, endTime);
+    UpdateStampedRow("UpdateSession", "Sessions", stamp, row, [&] { return sessionFields(row, Sql::Match::ToTheSecond); }, "SessionID", item.Id());
 }
 
-void TkxDataSet::DeleteSession(const TSessionItem &Item)
+void TkxDataSet::DeleteSession(const TSessionItem &item)
 {
-    Write("DeleteSession", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Sessions WHERE SessionID = ?", {Item.Id()}); });
+    Write("DeleteSession", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Sessions WHERE SessionID = ?", {item.Id()}); });
 }
 
-void TkxDataSet::MoveSession(int SessionID, int ClientID)
+void TkxDataSet::MoveSession(int sessionId, int ClientID)
 {
     Write("MoveSession", [&](SQLite::Database &database) {
-        Sql::exec(database, "UPDATE Sessions SET ClientID = ? WHERE SessionID = ?", {ClientID, SessionID});
+        Sql::exec(database, "UPDATE Sessions SET ClientID = ? WHERE SessionID = ?", {ClientID, sessionId});
     });
 }
 
-void TkxDataSet::SaveSessionHistory(const TLogHistoryRec &Rec)
+void TkxDataSet::SaveSessionHistory(const TLogHistoryRec &rec)
 {
     Write("SaveSessionHistory", [&](SQLite::Database &database) {
-        const int sessionId = Rec.SessionID;
+        const int sessionId = rec.SessionID;
         Sql::updateOrInsert(database, "SessionHistory",
                             {{"SessionID", sessionId},
-                             {"ClientID", int(Rec.ClientID)},
+                             {"ClientID", int(rec.ClientID)},
                              {"AdminID", AdminId()},
-                             {"AccountID", int(Rec.AccountID)},
-                             {"SessionType", int(Rec.SessionType.raw())},
-                             {"StartTime", Rec.StartTime.get()},
-                             {"EndTime", Rec.EndTime.get()},
-                             {"TactDuration", int(Rec.TactDuration)},
-                             {"Cost", Rec.Cost.get()}},
+                             {"AccountID", int(rec.AccountID)},
+                             {"SessionType", int(rec.SessionType.raw())},
+                             {"StartTime", rec.StartTime.get()},
+                             {"EndTime", rec.EndTime.get()},
+                             {"TactDuration", int(rec.TactDuration)},
+                             {"Cost", rec.Cost.get()}},
                             "SessionID", sessionId);
     });
 }
 
-void TkxDataSet::LoadLogHistory(int AccountID, TSessionType SessionType, TLogHistoryList &List)
+void TkxDataSet::LoadLogHistory(int accountId, TSessionType sessionType, TLogHistoryList &list)
 {
     if (!IsConnected())
         return;
     TLogHistoryList history;
     Sql::forEachRow(db(), "SELECT * FROM SessionHistory WHERE AccountID = ? AND SessionType = ? ORDER BY SessionID",
-                    {AccountID, SessionType}, [&](const SQLite::Statement &row) {
+                    {accountId, sessionType}, [&](const SQLite::Statement &row) {
                         TLogHistoryRec &rec = history.emplace_back();
                         rec.SessionID = Sql::integer(row.getColumn("SessionID"));
                         rec.ClientID = Sql::integer(row.getColumn("ClientID"));
@@ -134,5 +134,5 @@ void TkxDataSet::LoadLogHistory(int AccountID, TSessionType SessionType, TLogHis
                         rec.TactDuration = Sql::integer(row.getColumn("TactDuration"));
                         rec.Cost = Sql::money(row.getColumn("Cost"));
                     });
-    List = history;
+    list = history;
 }

@@ -28,35 +28,35 @@ QString currencyFormat(const QString &symbol, int digits, int placement)
 
 } // namespace
 
-void TkxDataSet::LoadServerSettings(TServerSettingRec &Rec)
+void TkxDataSet::LoadServerSettings(TServerSettingRec &rec)
 {
     if (!IsConnected())
         return;
     Sql::firstRow(db(), "SELECT * FROM Setting ORDER BY rowid LIMIT 1", {}, [&](const SQLite::Statement &row) {
         const auto text = [&row](const char *column) { return Sql::text(row.getColumn(column)); };
         const auto flag = [&row](const char *column) { return Sql::flag(row.getColumn(column)); };
-        Rec.Tax = GetTaxPercent(Sql::integer(row.getColumn("TaxID")));
-        Rec.ReceiptLanguage = text("ReceiptLanguage");
-        Rec.ReceiptTitle = text("ReceiptTitle");
-        Rec.ReceiptHeader = text("ReceiptHeader");
-        Rec.ReceiptFooter = text("ReceiptFooter");
-        Rec.ReceiptLogo = text("ReceiptLogo");
-        Rec.ReceiptPrinter = text("ReceiptPrinter");
-        Rec.ShowReceiptLogo = flag("ShowReceiptLogo");
-        Rec.ReceiptPageWidth = Sql::integer(row.getColumn("ReceiptPageWidth"));
-        Rec.WarningEnabled = flag("WarningEnabled");
-        Rec.OrderWarningEnabled = flag("OrderWarningEnabled");
-        Rec.OrderWarningFile = text("OrderWarningFile");
-        Rec.MessageWarningEnabled = flag("MessageWarningEnabled");
-        Rec.MessageWarningFile = text("MessageWarningFile");
-        Rec.LowInventoryWarningEnabled = flag("LowInventoryWarningEnabled");
-        Rec.LowInventoryWarningFile = text("LowInventoryWarningFile");
-        Rec.EndOfBillableSessionWarningEnabled = flag("EndOfBillableSessionWarningEnabled");
-        Rec.EndOfBillableSessionWarningFile = text("EndOfBillableSessionWarningFile");
-        Rec.Language = text("Language");
-        Rec.CurrencyDigits = std::clamp(Sql::integer(row.getColumn("CurrencyDigits")), 0, MaxCurrencyDigits);
-        Rec.CurrencyFormat = currencyFormat(text("CurrencySymbol"), Rec.CurrencyDigits, Sql::integer(row.getColumn("CurrencyPlacement")));
-        Rec.AllowTicketStations = flag("AllowTicketStations");
-        Rec.TicketStationPassword = text("TicketStationPassword");
+        rec.Tax = GetTaxPercent(Sql::integer(row.getColumn("TaxID")));
+        rec.ReceiptLanguage = text("ReceiptLanguage");
+        rec.ReceiptTitle = text("ReceiptTitle");
+        rec.ReceiptHeader = text("ReceiptHeader");
+        rec.ReceiptFooter = text("ReceiptFooter");
+        rec.ReceiptLogo = text("ReceiptLogo");
+        rec.ReceiptPrinter = text("ReceiptPrinter");
+        rec.ShowReceiptLogo = flag("ShowReceiptLogo");
+        rec.ReceiptPageWidth = Sql::integer(row.getColumn("ReceiptPageWidth"));
+        rec.WarningEnabled = flag("WarningEnabled");
+        rec.OrderWarningEnabled = flag("OrderWarningEnabled");
+        rec.OrderWarningFile = text("OrderWarningFile");
+        rec.MessageWarningEnabled = flag("MessageWarningEnabled");
+        rec.MessageWarningFile = text("MessageWarningFile");
+        rec.LowInventoryWarningEnabled = flag("LowInventoryWarningEnabled");
+        rec.LowInventoryWarningFile = text("LowInventoryWarningFile");
+        rec.EndOfBillableSessionWarningEnabled = flag("EndOfBillableSessionWarningEnabled");
+        rec.EndOfBillableSessionWarningFile = text("EndOfBillableSessionWarningFile");
+        rec.Language = text("Language");
+        rec.CurrencyDigits = std::clamp(Sql::integer(row.getColumn("CurrencyDigits")), 0, MaxCurrencyDigits);
+        rec.CurrencyFormat = currencyFormat(text("CurrencySymbol"), rec.CurrencyDigits, Sql::integer(row.getColumn("CurrencyPlacement")));
+        rec.AllowTicketStations = flag("AllowTicketStations");
+        rec.TicketStationPassword = text("TicketStationPassword");
     });
 }

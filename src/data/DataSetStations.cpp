@@ -21,34 +21,34 @@ void fillClient(const SQLite::Statement &row, TClientItem &item)
 
 } // namespace
 
-void TkxDataSet::LoadClients(TClientItems &Items)
+void TkxDataSet::LoadClients(TClientItems &items)
 {
     if (!IsConnected())
         return;
-    Items.Clear();
-    Sql::forEachRow(db(), "SELECT * FROM Clients ORDER BY ClientID", {}, [&](const SQLite::Statement &row) { fillClient(row, Items.Add()); });
+    items.Clear();
+    Sql::forEachRow(db(), "SELECT * FROM Clients ORDER BY ClientID", {}, [&](const SQLite::Statement &row) { fillClient(row, items.Add()); });
 }
 
-void TkxDataSet::LoadClient(int ClientID, TClientItem &Item)
+void TkxDataSet::LoadClient(int clientId, TClientItem &item)
 {
     if (!IsConnected())
         return;
-    Item.setId(-1);
-    Sql::firstRow(db(), "SELECT * FROM Clients WHERE ClientID = ?", {ClientID}, [&](const SQLite::Statement &row) { fillClient(row, Item); });
+    item.setId(-1);
+    Sql::firstRow(db(), "SELECT * FROM Clients WHERE ClientID = ?", {clientId}, [&](const SQLite::Statement &row) { fillClient(row, item); });
 }
 
-void TkxDataSet::AddClient(TClientItem &Item)
+void TkxDataSet::AddClient(TClientItem &item)
 {
     Write("AddClient", [&](SQLite::Database &database) {
         const qint64 id = Sql::insert(database, "Clients",
-                                      {{"Guid", Item.Guid()},
+                                      {{"Guid", item.Guid()},
                                        {"IdStr", NewGuidText()},
-                                       {"ClientName", Item.Name()},
-                                       {"PostSessionPricingID", Item.PostPricingId()},
-                                       {"PreSessionPricingID", Item.PrePricingId()},
-                                       {"ProfileID", Item.ProfileId()},
-                                       {"Active", Item.Active()},
-                                       {"ClientType", Item.ClientType()}});
-        Item.setId(int(id));
+                                       {"ClientName", item.Name()},
+                                       {"PostSessionPricingID", item.PostPricingId()},
+                                       {"PreSessionPricingID", item.PrePricingId()},
+                                       {"ProfileID", item.ProfileId()},
+                                       {"Active", item.Active()},
+                                       {"ClientType", item.ClientType()}});
+        item.setId(int(id));
     });
 }

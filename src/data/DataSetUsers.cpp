@@ -71,68 +71,68 @@ constexpr char UserIdByName[] = "SELECT UserID FROM UserAccounts WHERE UserName 
 
 } // namespace
 
-void TkxDataSet::LoadUser(int UserID, TUserItem &Item)
+void TkxDataSet::LoadUser(int userId, TUserItem &item)
 {
     if (!IsConnected())
         return;
-    Item.setId(-1);
-    Sql::firstRow(db(), "SELECT * FROM UserAccounts WHERE UserID = ?", {UserID}, [&](const SQLite::Statement &row) { fillUser(row, Item); });
+    item.setId(-1);
+    Sql::firstRow(db(), "SELECT * FROM UserAccounts WHERE UserID = ?", {userId}, [&](const SQLite::Statement &row) { fillUser(row, item); });
 }
 
-void TkxDataSet::LoadUserByName(const QString &UserName, TUserItem &Item)
+void TkxDataSet::LoadUserByName(const QString &userName, TUserItem &item)
 {
     // An unknown name finds -1, which no row has: Item.Id becomes -1.
-    LoadUser(FindUserId(UserName), Item);
+    LoadUser(FindUserId(userName), item);
 }
 
-int TkxDataSet::FindUserId(const QString &UserName)
+int TkxDataSet::FindUserId(const QString &userName)
 {
     if (!IsConnected())
         return 0;
-    return Sql::firstInteger(db(), UserIdByName, {UserName}, -1);
+    return Sql::firstInteger(db(), UserIdByName, {userName}, -1);
 }
 
-void TkxDataSet::UpdateUser(const TUserItem &Item, AccountRowStamp *Stamp)
+void TkxDataSet::UpdateUser(const TUserItem &item, AccountRowStamp *stamp)
 {
-    UpdateStampedRow("UpdateUser", "UserAccounts", Stamp, Item.Revision(), [&] { return userFields(Item, LoginTimes::Write); }, "UserID", Item.Id());
+    UpdateStampedRow("UpdateUser", "UserAccounts", stamp, item.Revision(), [&] { return userFields(item, LoginTimes::Write); }, "UserID", item.Id());
 }
 
-void TkxDataSet::SaveUser(TUserItem &Item)
+void TkxDataSet::SaveUser(TUserItem &item)
 {
     Write("SaveUser", [&](SQLite::Database &database) {
         // Without its new key the next save would insert the account once more.
-        if (const auto id = Sql::updateOrInsert(database, "UserAccounts", userFields(Item, LoginTimes::Keep), "UserID", Item.Id()))
-            Item.setId(int(*id));
+        if (const auto id = Sql::updateOrInsert(database, "UserAccounts", userFields(item, LoginTimes::Keep), "UserID", item.Id()))
+            item.setId(int(*id));
     });
 }
 
-void TkxDataSet::UpdateUserPassword(int UserID, const QString &Password)
+void TkxDataSet::UpdateUserPassword(int UserID, const QString &password)
 {
     Write("UpdateUserPassword", [&](SQLite::Database &database) {
-        Sql::exec(database, "UPDATE UserAccounts SET Password = ? WHERE UserID = ?", {Password, UserID});
+        Sql::exec(database, "UPDATE UserAccounts SET Password = ? WHERE UserID = ?", {password, UserID});
     });
 }
 
-bool TkxDataSet::CreateUserAccount(const TAccountDataRec &Data)
+bool TkxDataSet::CreateUserAccount(const TAccountDataRec &data)
 {
     bool created = false;
     Write("CreateUserAccount", [&](SQLite::Database &database) {
-        const QString userName = Data.UserName.text();
+        const QString userName = data.UserName.text();
         if (Sql::firstInteger(database, UserIdByName, {userName}, -1) != -1)
             return;
         Sql::insert(database, "UserAccounts",
                     {{"UserName", userName},
                      {"SessionPricingID", 1},
                      {"PricingType", 0},
-                     {"Password", PasswordHash::hash(Data.Password.text())},
-                     {"FirstName", Data.FirstName.text()},
-                     {"LastName", Data.LastName.text()},
-                     {"Birthday", Data.Birthday.get()},
-                     {"Adress", Data.Adress.text()},
-                     {"ZIP", Data.Zip.text()},
-                     {"City", Data.City.text()},
-                     {"Phone", Data.Phone.text()},
-                     {"Mail", Data.Mail.text()},
+                     {"Password", PasswordHash::hash(data.Password.text())},
+                     {"FirstName", data.FirstName.text()},
+                     {"LastName", data.LastName.text()},
+                     {"Birthday", data.Birthday.get()},
+                     {"Adress", data.Adress.text()},
+                     {"ZIP", data.Zip.text()},
+                     {"City", data.City.text()},
+                     {"Phone", data.Phone.text()},
+                     {"Mail", data.Mail.text()},
                      {"Active", true},
                      {"NoLimitCredit", false},
                      {"Credit", Currency()},

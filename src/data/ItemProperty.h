@@ -37,7 +37,7 @@ template<typename Self>
 class TNotifyingItem
 {
 public:
-    std::function<void(Self *Sender)> OnChange;
+    std::function<void(Self *sender)> OnChange;
 
     // A number that changes with every value the object takes and is never given to two objects:
     // while it is the same, so is every value of the object.

@@ -2,7 +2,7 @@
 
 void TEmployeeItem::Assign(const TEmployeeItem &source)
 {
-    setID(source.ID());
+    setId(source.Id());
     setUserName(source.UserName());
     setPassword(source.Password());
     setFirstName(source.FirstName());

@@ -5,11 +5,11 @@
 
 #include <QString>
 
-// One row of Employees in memory. Loads fill only ID, UserName, Password and AccessRights; ID is -1
+// One row of Employees in memory. Loads fill only Id, UserName, Password and AccessRights; Id is -1
 // after a load that found no row.
 class TEmployeeItem final : public TNotifyingItem<TEmployeeItem>
 {
-    NOTIFYING_PROPERTY(int, ID)
+    NOTIFYING_PROPERTY(int, Id)
     NOTIFYING_PROPERTY(QString, UserName)
     // The password as PasswordHash keeps it (or a digest from before it), never the password itself.
     NOTIFYING_PROPERTY(QString, Password)

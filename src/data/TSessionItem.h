@@ -26,7 +26,7 @@ public:
     bool LogedOut() const { return m_LogedOut; }
     void setLogedOut(bool value);
 
-    std::function<void(TSessionItem *Sender)> OnLogedOutChange;
+    std::function<void(TSessionItem *sender)> OnLogedOutChange;
 
     // Copies the nine values through the setters.
     void Assign(const TSessionItem &source);

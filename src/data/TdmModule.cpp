@@ -33,38 +33,38 @@ TdmModule::TdmModule(const QString &databaseFilePath, QObject *parent)
 {
 }
 
-void TdmModule::FillEmployeeList(QStringList &Names, QStringList &Ids, const QString &allText)
+void TdmModule::FillEmployeeList(QStringList &names, QStringList &ids, const QString &allText)
 {
-    FillList("SELECT UserName, EmployeeID FROM Employees ORDER BY EmployeeID", Names, Ids, &allText);
+    FillList("SELECT UserName, EmployeeID FROM Employees ORDER BY EmployeeID", names, ids, &allText);
 }
 
-void TdmModule::FillStationList(QStringList &Names, QStringList &Ids, const QString &allText)
+void TdmModule::FillStationList(QStringList &names, QStringList &ids, const QString &allText)
 {
-    FillList("SELECT ClientName, ClientID FROM Clients WHERE ClientType IS NOT 1 ORDER BY ClientID", Names, Ids, &allText);
+    FillList("SELECT ClientName, ClientID FROM Clients WHERE ClientType IS NOT 1 ORDER BY ClientID", names, ids, &allText);
 }
 
-void TdmModule::FillCodeGroupList(QStringList &Names, QStringList &Ids, const QString &allText)
+void TdmModule::FillCodeGroupList(QStringList &names, QStringList &ids, const QString &allText)
 {
-    FillList("SELECT CodeGrpName, CodeGrpID FROM CodeGrps ORDER BY CodeGrpID", Names, Ids, &allText);
+    FillList("SELECT CodeGrpName, CodeGrpID FROM CodeGrps ORDER BY CodeGrpID", names, ids, &allText);
 }
 
-void TdmModule::FillCodeGroupNames(QStringList &Names, QStringList &Ids)
+void TdmModule::FillCodeGroupNames(QStringList &names, QStringList &ids)
 {
-    FillList("SELECT CodeGrpName, CodeGrpID FROM CodeGrps ORDER BY CodeGrpID", Names, Ids, nullptr);
+    FillList("SELECT CodeGrpName, CodeGrpID FROM CodeGrps ORDER BY CodeGrpID", names, ids, nullptr);
 }
 
-void TdmModule::FillList(const char *sql, QStringList &Names, QStringList &Ids, const QString *allText)
+void TdmModule::FillList(const char *sql, QStringList &names, QStringList &Ids, const QString *allText)
 {
-    Names.clear();
+    names.clear();
     Ids.clear();
     if (allText) {
-        Names.append(*allText);
+        names.append(*allText);
         Ids.append(QString());
     }
     if (!m_connection->Connected())
         return;
     Sql::forEachRow(m_connection->database()->connection(), sql, {}, [&](const SQLite::Statement &row) {
-        Names.append(Sql::text(row.getColumn(0)));
+        names.append(Sql::text(row.getColumn(0)));
         Ids.append(QString::number(Sql::integer(row.getColumn(1))));
     });
 }

@@ -21,11 +21,11 @@ public:
 
     // Pick lists: Names and Ids are cleared and get one entry per row, the id as decimal text. The
     // Fill...List forms start with allText and an empty id, the entry that stands for all rows.
-    void FillEmployeeList(QStringList &Names, QStringList &Ids, const QString &allText);
+    void FillEmployeeList(QStringList &names, QStringList &ids, const QString &allText);
     // Ticket stations are not stations an operator picks.
-    void FillStationList(QStringList &Names, QStringList &Ids, const QString &allText);
-    void FillCodeGroupList(QStringList &Names, QStringList &Ids, const QString &allText);
-    void FillCodeGroupNames(QStringList &Names, QStringList &Ids);
+    void FillStationList(QStringList &names, QStringList &ids, const QString &allText);
+    void FillCodeGroupList(QStringList &names, QStringList &ids, const QString &allText);
+    void FillCodeGroupNames(QStringList &names, QStringList &ids);
 
     // The money pattern of Currency::format: the active server's, else "0.00".
     QString CurrencyFormat() const;
@@ -41,7 +41,7 @@ public:
     void EnsureWarningSounds(const QString &audioFolder);
 
 private:
-    void FillList(const char *sql, QStringList &Names, QStringList &Ids, const QString *allText);
+    void FillList(const char *sql, QStringList &names, QStringList &ids, const QString *allText);
 
     TDBConnection *m_connection;
     std::optional<QString> m_serverCurrencyFormat;

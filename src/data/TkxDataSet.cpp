@@ -206,14 +206,14 @@ void TkxDataSet::RefreshProductList()
     refillIgnoringErrors("product list", [this] { LoadProductList(m_products); });
 }
 
-void TkxDataSet::GetProductList(TProductList &List) const
+void TkxDataSet::GetProductList(TProductList &list) const
 {
     if (IsConnected())
-        List = m_products;
+        list = m_products;
 }
 
-void TkxDataSet::GetFlatRateList(TFlatPricingList &List) const
+void TkxDataSet::GetFlatRateList(TFlatPricingList &list) const
 {
     if (IsConnected())
-        List = m_flatRates;
+        list = m_flatRates;
 }

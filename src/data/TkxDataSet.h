@@ -112,14 +112,14 @@ public:
     // flag false, every number 0, every text empty); a missing or unreadable file DefaultXML.
     // The tariff of the row's document; Target stays as it was without a row. Billable only when
     // the document's billing section is enabled.
-    virtual void LoadSessionPricing(int PricingID, TSessionPricing &Target);
+    virtual void LoadSessionPricing(int pricingId, TSessionPricing &target);
     // The billing section of the tariff's document, its tariff Billable only when it is enabled.
-    virtual void LoadTallyra(int PricingID, TTallyra &Target);
+    virtual void LoadTallyra(int pricingId, TTallyra &target);
     // The document a station receives: its profile with its name, its active flag and its tariff.
-    virtual void BuildConfiguration(int ProfileID, int PricingID, QString &XmlText, bool Active, const QString &ClientName);
+    virtual void BuildConfiguration(int profileId, int pricingId, QString &xmlText, bool active, const QString &clientName);
     // BuildConfiguration for the station's row, with its prepaid tariff; XmlText unchanged without
     // a row.
-    virtual void GetClientConfiguration(int ClientID, QString &XmlText);
+    virtual void GetClientConfiguration(int clientId, QString &xmlText);
 
     // While one is alive, BuildConfiguration writes each document once per profile, tariff and
     // active flag and sets every station's name into it: for passes over all stations, during
@@ -137,131 +137,131 @@ public:
     };
 
     // Stations.
-    void LoadClients(TClientItems &Items);
-    void LoadClient(int ClientID, TClientItem &Item);
+    void LoadClients(TClientItems &items);
+    void LoadClient(int clientId, TClientItem &item);
     // Inserts the station and sets Item.Id to its new ClientID.
-    void AddClient(TClientItem &Item);
+    void AddClient(TClientItem &item);
 
     // User accounts.
-    AccountState CheckUserAccount(int UserID);
-    void LoadUser(int UserID, TUserItem &Item);
-    void LoadUserByName(const QString &UserName, TUserItem &Item);
-    int FindUserId(const QString &UserName);
+    AccountState CheckUserAccount(int userId);
+    void LoadUser(int userId, TUserItem &item);
+    void LoadUserByName(const QString &userName, TUserItem &item);
+    int FindUserId(const QString &userName);
     // Writes the row only when a value differs from it. A writer that stores the same account
     // again and again keeps a stamp, which spares it even the compare while nothing changed.
-    void UpdateUser(const TUserItem &Item, AccountRowStamp *Stamp = nullptr);
+    void UpdateUser(const TUserItem &item, AccountRowStamp *stamp = nullptr);
     // Writes the row, or inserts one (and sets Item.Id) when there is none; leaves the login times.
-    void SaveUser(TUserItem &Item);
+    void SaveUser(TUserItem &item);
     // Stores a password as PasswordHash made it, and nothing else of the row.
-    void UpdateUserPassword(int UserID, const QString &Password);
+    void UpdateUserPassword(int userId, const QString &password);
     // A new active account from a station's form, unless the name is taken. Data.Password is the
     // password as the station sent it; the row keeps its PasswordHash.
-    bool CreateUserAccount(const TAccountDataRec &Data);
+    bool CreateUserAccount(const TAccountDataRec &data);
 
     // Prepaid codes.
-    AccountState CheckCodeAccount(int CodeID);
-    void LoadCode(int CodeID, TCodeItem &Item);
-    int FindCodeId(const QString &Code);
-    Currency GetCodeCredit(const QString &Code);
-    void LoadCodeByCode(const QString &Code, TCodeItem &Item);
+    AccountState CheckCodeAccount(int codeId);
+    void LoadCode(int codeId, TCodeItem &item);
+    int FindCodeId(const QString &code);
+    Currency GetCodeCredit(const QString &code);
+    void LoadCodeByCode(const QString &code, TCodeItem &item);
     // Writes the row only when a value differs from it; the stamp as for UpdateUser.
-    void UpdateCode(const TCodeItem &Item, AccountRowStamp *Stamp = nullptr);
+    void UpdateCode(const TCodeItem &item, AccountRowStamp *stamp = nullptr);
     // A new code worth Credit in the code list GroupName (created on first use). Code receives the
     // new code; on failure it stays as it was.
-    void CreateTicketCode(const QString &GroupName, QString &Code, Currency Credit);
+    void CreateTicketCode(const QString &groupName, QString &code, Currency credit);
     // The codes not sold yet, for the cash desk's pick list; by code.
-    void LoadUnsoldCodes(QList<UnsoldCodeRow> &List);
+    void LoadUnsoldCodes(QList<UnsoldCodeRow> &list);
 
     // Employees.
-    void LoadEmployee(int EmployeeID, TEmployeeItem &Item);
-    void LoadEmployeeByName(const QString &UserName, TEmployeeItem &Item);
-    int FindEmployeeId(const QString &UserName);
+    void LoadEmployee(int employeeId, TEmployeeItem &item);
+    void LoadEmployeeByName(const QString &userName, TEmployeeItem &item);
+    int FindEmployeeId(const QString &userName);
     // Stores a password as PasswordHash made it, and nothing else of the row.
-    void UpdateEmployeePassword(int EmployeeID, const QString &Password);
+    void UpdateEmployeePassword(int employeeId, const QString &password);
 
     // Sessions and their history.
-    void LoadStationSession(int ClientID, TSessionItem &Item);
+    void LoadStationSession(int clientId, TSessionItem &item);
     // Inserts the session and sets Item.Id to its new SessionID.
-    void AddSession(TSessionItem &Item);
+    void AddSession(TSessionItem &item);
     // Writes the row only when a value differs; EndTime is stored moved up to a whole number of
     // minutes after StartTime, so that a running session is written about once a minute, and
     // exactly once the session is logged out. The stamp as for UpdateUser.
-    void UpdateSession(const TSessionItem &Item, SessionRowStamp *Stamp = nullptr);
-    void DeleteSession(const TSessionItem &Item);
+    void UpdateSession(const TSessionItem &item, SessionRowStamp *stamp = nullptr);
+    void DeleteSession(const TSessionItem &item);
     // Moves a running session to another station.
-    void MoveSession(int SessionID, int ClientID);
-    void SaveSessionHistory(const TLogHistoryRec &Rec);
-    void LoadLogHistory(int AccountID, TSessionType SessionType, TLogHistoryList &List);
+    void MoveSession(int sessionId, int clientId);
+    void SaveSessionHistory(const TLogHistoryRec &rec);
+    void LoadLogHistory(int accountId, TSessionType sessionType, TLogHistoryList &list);
 
     // Receipts and sales.
     // Stores the receipt and sets its ReceiptID.
-    void AddReceipt(TReceipt &Receipt);
+    void AddReceipt(TReceipt &receipt);
     // Stores the line and sets Item.Id; a product line takes its quantity from stock.
-    void AddTransaction(TSaleItem &Item);
-    void LoadDebitSales(int SessionID, TSaleItems &Items);
-    void AddDebitSale(int SessionID, TSaleItem &Item);
+    void AddTransaction(TSaleItem &item);
+    void LoadDebitSales(int sessionId, TSaleItems &items);
+    void AddDebitSale(int sessionId, TSaleItem &item);
     // The account's statement: what was bought with its credit (negative) and the credit it was
     // paid in cash or otherwise; open debit items never.
-    void LoadAccountSales(TAccountType AccountType, int AccountID, TSaleList &List);
+    void LoadAccountSales(TAccountType accountType, int accountId, TSaleList &list);
     // The same statement for a session without account.
-    void LoadSessionReceiptSales(int ClientID, int SessionID, TSaleList &List);
+    void LoadSessionReceiptSales(int clientId, int sessionId, TSaleList &list);
     // Appends the session's print jobs: the billed ones, then the open ones. A database error ends
     // the list where it stands.
-    void LoadSessionPrintJobs(int SessionID, TSaleList &List);
+    void LoadSessionPrintJobs(int sessionId, TSaleList &list);
 
     // Orders from stations.
     // Stores the lines as one new order.
-    void AddOrder(int SessionID, const TOrderList &Lines);
-    void LoadSessionOrders(int SessionID, TSaleList &List);
-    void LoadOrder(int OrderID, TSaleList &List);
-    void DeleteSessionOrders(int SessionID);
-    void DeleteOrder(int OrderID);
+    void AddOrder(int sessionId, const TOrderList &lines);
+    void LoadSessionOrders(int sessionId, TSaleList &list);
+    void LoadOrder(int orderId, TSaleList &list);
+    void DeleteSessionOrders(int sessionId);
+    void DeleteOrder(int orderId);
     // The order list: one row per order of a session that is running, by station name.
-    void LoadOrderList(QList<OrderListRow> &List);
+    void LoadOrderList(QList<OrderListRow> &list);
     // Deletes one order of one session, as the operator does from the order list.
-    void DeleteSessionOrder(int OrderID, int SessionID);
+    void DeleteSessionOrder(int orderId, int sessionId);
 
     // Products and taxes.
     // The tax's percentage as Currency (19 % is 19.0000); 0 when there is no such tax.
-    Currency GetTaxPercent(int TaxID);
+    Currency GetTaxPercent(int taxId);
     // Appends every tax percentage as decimal text ("19", "7.5").
-    void GetTaxPercents(QStringList &Strings);
-    void GetProductGroupName(int ProdGrpID, QString &Name);
+    void GetTaxPercents(QStringList &strings);
+    void GetProductGroupName(int prodGrpId, QString &name);
     // Rec stays as it was when there is no such product.
-    void LoadProduct(int ProdID, TProductRec &Rec);
-    std::optional<TProductRec> FindProduct(int ProdID);
-    void LoadProductList(TProductList &List);
+    void LoadProduct(int prodId, TProductRec &rec);
+    std::optional<TProductRec> FindProduct(int prodId);
+    void LoadProductList(TProductList &list);
     // The products offered for sale (Show), of group ProdGrpID or, with -1, of every group; by name.
-    void LoadProductsForSale(int ProdGrpID, TProductList &List);
+    void LoadProductsForSale(int prodGrpId, TProductList &list);
     // Every product group, by name.
-    void LoadProductGroups(QList<ProductGroupRow> &List);
+    void LoadProductGroups(QList<ProductGroupRow> &list);
     // Refills the product cache; errors leave it as it was.
     void RefreshProductList();
     // The cached product list.
-    void GetProductList(TProductList &List) const;
+    void GetProductList(TProductList &list) const;
     // Takes Count from the stock (never below 0) and raises lowProductInventory when this takes the
     // stock from above the product's warning level to the level or below.
-    void TakeFromStock(int ProdID, int Count);
+    void TakeFromStock(int prodId, int count);
 
     // Flat rates. Kind is atUser or atCode; any other kind does nothing.
-    void GetFlatEndTime(TAccountType Kind, int AccountID, TFlatEndInfo &Info);
+    void GetFlatEndTime(TAccountType kind, int accountId, TFlatEndInfo &info);
     // Lets its errors through: the caller must not start a flat session it could not record.
-    void SetFlatEndTime(TAccountType Kind, int AccountID, const TFlatEndInfo &Info);
-    void ClearUserFlat(int UserID);
-    void ClearCodeFlat(int CodeID);
-    void GetAccountFlatId(TAccountType Kind, int AccountID, TAccountFlatId &Id);
-    void LoadFlatRate(const QString &FlatId, TFlatRateInfo &Info);
-    void LoadFlatRateList(TFlatPricingList &List);
+    void SetFlatEndTime(TAccountType kind, int accountId, const TFlatEndInfo &info);
+    void ClearUserFlat(int userId);
+    void ClearCodeFlat(int codeId);
+    void GetAccountFlatId(TAccountType kind, int accountId, TAccountFlatId &id);
+    void LoadFlatRate(const QString &flatId, TFlatRateInfo &info);
+    void LoadFlatRateList(TFlatPricingList &list);
     // The cached flat-rate list.
-    void GetFlatRateList(TFlatPricingList &List) const;
+    void GetFlatRateList(TFlatPricingList &list) const;
     int GetFlatRateCount();
 
     // Settings.
-    void LoadServerSettings(TServerSettingRec &Rec);
+    void LoadServerSettings(TServerSettingRec &rec);
 
 signals:
     void afterDBConnect();
-    void lowProductInventory(const TProductRec &Product);
+    void lowProductInventory(const TProductRec &product);
     // What one commit of the data set's writes changed, once it is stored.
     void dataChanged(const DataChanges &changes);
     // The same, row by row: the table as the schema names it, the row's INTEGER PRIMARY KEY, or
@@ -274,7 +274,7 @@ protected:
     // After every connect: raises afterDBConnect, then fills the caches.
     virtual void DoAfterDBConnect();
     // Adds what the stations of this data set receive beyond profile and tariff; nothing here.
-    virtual void CompleteConfiguration(TKorvane &Configuration);
+    virtual void CompleteConfiguration(TKorvane &configuration);
 
     SQLite::Database &db() const;
     WrittenRows &writtenRows() const;
@@ -309,7 +309,7 @@ private:
     // nothing while it runs inside a transaction someone else opened.
     void AnnounceCommitted();
     // Counts money that a write names into the tally.
-    void TallyAmount(Currency Amount) { m_tally.amount += Amount; }
+    void TallyAmount(Currency amount) { m_tally.amount += amount; }
     // Whether the row is still remembered from that write.
     bool HoldsWrite(const char *table, qint64 key, quint64 write) const;
 
@@ -317,9 +317,9 @@ private:
     // Loads the document file named in the XML column of the statement's first row; false without
     // a row.
     bool LoadDocumentOf(const char *sql, int key, TKorvaneDocument &document);
-    TKorvaneDocument::TextForAnyClient ConfigurationText(int ProfileID, int PricingID, bool Active);
-    void LoadStatement(const char *condition, int first, int second, TSaleList &List);
-    void LoadOrderLines(const char *sql, int id, TSaleList &List);
+    TKorvaneDocument::TextForAnyClient ConfigurationText(int profileId, int pricingId, bool active);
+    void LoadStatement(const char *condition, int first, int second, TSaleList &list);
+    void LoadOrderLines(const char *sql, int id, TSaleList &list);
 
     const Clock &m_clock;
     QPointer<TDBConnection> m_connection;

@@ -2,9 +2,9 @@
 
 #include "data/Sql.h"
 
-void TkxServerDataSet::CompleteConfiguration(TKorvane &Configuration)
+void TkxServerDataSet::CompleteConfiguration(TKorvane &configuration)
 {
-    TTallyra &tallyra = Configuration.Tallyra();
+    TTallyra &tallyra = configuration.Tallyra();
     Sql::firstRow(db(), "SELECT TaxID, CurrencySymbol, CurrencyIsoSymbol, CurrencyPlacement, CurrencyDigits FROM Setting ORDER BY rowid LIMIT 1", {},
                   [&](const SQLite::Statement &row) {
                       tallyra.setTax(GetTaxPercent(Sql::integer(row.getColumn(0))));

@@ -12,5 +12,5 @@ public:
     using TkxDataSet::TkxDataSet;
 
 protected:
-    void CompleteConfiguration(TKorvane &Configuration) override;
+    void CompleteConfiguration(TKorvane &configuration) override;
 };

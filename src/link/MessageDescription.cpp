@@ -89,8 +89,8 @@ QString describeList(Line line, const QList<R> &records, Describe describe)
 
 QString sessionKindName(quint8 kind)
 {
-    static const char *const Names[] = {"none", "postpaid", "prepaid", "user", "code", "employee", "guest"};
-    return kind < std::size(Names) ? QString::fromLatin1(Names[kind]) : QStringLiteral("unknown %1").arg(kind);
+    static const char *const names[] = {"none", "postpaid", "prepaid", "user", "code", "employee", "guest"};
+    return kind < std::size(names) ? QString::fromLatin1(names[kind]) : QStringLiteral("unknown %1").arg(kind);
 }
 
 void describeAccountData(Line &line, const TAccountDataRec &account)

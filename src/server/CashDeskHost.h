@@ -14,7 +14,7 @@ class TClient;
 class CashDeskHost
 {
 public:
-    virtual void OpenBill(TClient &Client, std::shared_ptr<CashDeskBill> Bill) = 0;
+    virtual void OpenBill(TClient &client, std::shared_ptr<CashDeskBill> bill) = 0;
 
 protected:
     ~CashDeskHost() = default;

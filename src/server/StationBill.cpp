@@ -31,24 +31,24 @@ TSales *StationBill::Sales()
     return m_sessionId == -1 ? &station->CashSales() : &station->Session()->Sales();
 }
 
-void StationBill::Consult(const std::function<void(TSales &Sales)> &Use)
+void StationBill::Consult(const std::function<void(TSales &sales)> &use)
 {
     TClient *station = Station();
     if (!station)
         return;
     if (m_sessionId == -1) {
-        Use(station->CashSales());
+        use(station->CashSales());
         return;
     }
     TSession &session = *station->Session();
-    session.UnderBill(m_billType, m_orderId, [&] { Use(session.Sales()); });
+    session.UnderBill(m_billType, m_orderId, [&] { use(session.Sales()); });
 }
 
-OperationResult StationBill::Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &AlsoStore)
+OperationResult StationBill::Book(TPayType payType, const TSaleList &lines, const std::function<void()> &alsoStore)
 {
     TClient *station = Station();
     if (!station)
         return OperationResult::failed(m_sessionId == -1 ? QStringLiteral("the station is gone")
                                                          : QStringLiteral("the session has ended or was billed meanwhile"));
-    return station->BookBill(m_sessionId, m_billType, m_orderId, PayType, Lines, AlsoStore);
+    return station->BookBill(m_sessionId, m_billType, m_orderId, payType, lines, alsoStore);
 }

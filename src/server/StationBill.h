@@ -21,9 +21,9 @@ public:
     TSales *Sales() override;
     TBillType BillType() const override { return m_billType; }
     const TSaleList &Lines() const override { return m_lines; }
-    void Consult(const std::function<void(TSales &Sales)> &Use) override;
+    void Consult(const std::function<void(TSales &sales)> &use) override;
     // Refused, booking nothing, once the session has ended or the station is gone.
-    OperationResult Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &AlsoStore) override;
+    OperationResult Book(TPayType payType, const TSaleList &lines, const std::function<void()> &alsoStore) override;
 
 private:
     // Where the bill's session runs now, or its station for a bill of cash sales; nullptr when gone.

@@ -17,4 +17,4 @@ struct StationHello
 // Splits the hello's name into the reported name and the password: NUL characters become blanks,
 // the marker "§(pwd)" (in any letter case) starts a new line, and the first two lines are the name
 // and the password.
-StationHello ParseHello(const THelloRec &Hello);
+StationHello ParseHello(const THelloRec &record);

@@ -30,18 +30,18 @@ constexpr qsizetype ReusedTickAnswersCapacity = 1024;
 
 // The requests whose refusal the protocol answers with smResult: a station that sent one waits for
 // an answer.
-bool FailureIsAnswered(const QByteArray &Request)
+bool FailureIsAnswered(const QByteArray &request)
 {
-    const std::optional<quint8> typeByte = MessageCodec::typeByte(Request);
+    const std::optional<quint8> typeByte = MessageCodec::typeByte(request);
     const std::optional<TStationMessageType> type = typeByte ? StationMessageTypeFromByte(*typeByte) : std::nullopt;
     if (!type)
         return false;
     switch (*type) {
     case TStationMessageType::smSession: {
-        const std::optional<quint8> subCode = ServerMessages::readSubCode(Request);
-        const std::optional<TSessionType> request = subCode ? EnumFromOrdinal<TSessionType>(*subCode) : std::nullopt;
-        return request == TSessionType::stPrepaid || request == TSessionType::stUser || request == TSessionType::stCode
-            || request == TSessionType::stEmployee;
+        const std::optional<quint8> subCode = ServerMessages::readSubCode(request);
+        const std::optional<TSessionType> kind = subCode ? EnumFromOrdinal<TSessionType>(*subCode) : std::nullopt;
+        return kind == TSessionType::stPrepaid || kind == TSessionType::stUser || kind == TSessionType::stCode
+            || kind == TSessionType::stEmployee;
     }
     case TStationMessageType::smAccountCreate:
     case TStationMessageType::smAccountCashCredit:
@@ -56,10 +56,10 @@ bool FailureIsAnswered(const QByteArray &Request)
 }
 
 // Drops the lines a step added to the station's sales.
-void TruncateSales(TSales &Sales, int Count)
+void TruncateSales(TSales &sales, int count)
 {
-    while (Sales.Items().Count() > Count)
-        Sales.Items().Delete(Sales.Items().Count() - 1);
+    while (sales.Items().Count() > count)
+        sales.Items().Delete(sales.Items().Count() - 1);
 }
 
 } // namespace
@@ -188,16 +188,16 @@ QString TClient::ReportedName() const
     return Connected() ? m_connection->reportedName() : QString();
 }
 
-void TClient::Send(const QByteArray &Payload)
+void TClient::Send(const QByteArray &payload)
 {
     // A station that leaves too much unread is dropped by its connection (ConnectionLimits).
     if (!m_connection || m_reverting)
         return;
     // Held answers meet the connection's state once, when they are sent.
     if (m_answersHeld || m_heldForTick)
-        FrameAssembler::appendFrame(m_heldFrames, Payload);
+        FrameAssembler::appendFrame(m_heldFrames, payload);
     else if (Connected())
-        m_connection->send(Payload);
+        m_connection->send(payload);
 }
 
 void TClient::DropConnection()
@@ -207,22 +207,22 @@ void TClient::DropConnection()
         m_connection->socket()->abort();
 }
 
-void TClient::SendResult(TLoginResult Code, const QString &TriedName)
+void TClient::SendResult(TLoginResult code, const QString &triedName)
 {
-    if (Code == TLoginResult::lrSuccess)
+    if (code == TLoginResult::lrSuccess)
         return;
-    Send(ServerMessages::result(Code));
+    Send(ServerMessages::result(code));
     if (m_server)
-        m_server->DoRequestRefused(*this, Code, TriedName);
+        m_server->DoRequestRefused(*this, code, triedName);
 }
 
-void TClient::SendAccountInfo(const QString &UserName)
+void TClient::SendAccountInfo(const QString &userName)
 {
     TAccountInfoRec info{};
-    info.UserName = UserName;
+    info.UserName = userName;
     if (HasDatabase()) {
         TUserItem user;
-        m_dataSet->LoadUserByName(UserName.trimmed(), user);
+        m_dataSet->LoadUserByName(userName.trimmed(), user);
         info.Credit = user.Credit();
     }
     Send(ServerMessages::accountInfo(info));
@@ -265,11 +265,11 @@ QByteArray TClient::ConfigurationMessage()
     return m_configuration;
 }
 
-TClient::StationStep::StationStep(TClient &client, const QByteArray *Request)
+TClient::StationStep::StationStep(TClient &client, const QByteArray *request)
     : m_client(client)
     , m_batch(client.m_dataSet)
     , m_holdsAnswers(!client.m_answersHeld)
-    , m_request(Request)
+    , m_request(request)
 {
     // The tick's answers were stored and wait for their turn: they go first, so that this step's
     // answers follow them and depend on this step's commit alone.
@@ -310,17 +310,17 @@ TClient::StationStep::~StationStep()
     m_batch.commit();
 }
 
-void TClient::SendStored(const QByteArray &Frames, bool Stored)
+void TClient::SendStored(const QByteArray &frames, bool stored)
 {
-    if (Stored && m_connection)
-        m_connection->sendFrames(Frames);
+    if (stored && m_connection)
+        m_connection->sendFrames(frames);
 }
 
-void TClient::RevertStep(const StepStart &Start, Currency Amount, const QByteArray &Request)
+void TClient::RevertStep(const StepStart &start, Currency amount, const QByteArray &request)
 {
-    TruncateSales(m_cashSales, Start.cashSales);
-    TruncateSales(m_accountSales, Start.accountSales);
-    m_ticketSale = Start.ticketSale;
+    TruncateSales(m_cashSales, start.cashSales);
+    TruncateSales(m_accountSales, start.accountSales);
+    m_ticketSale = start.ticketSale;
     {
         const ScopedValue reverting(m_reverting, true);
         // Reading the session back may write rows again that hold its values already: all or none.
@@ -332,24 +332,24 @@ void TClient::RevertStep(const StepStart &Start, Currency Amount, const QByteArr
         }
     }
     // A tick's failure is the server's to tell.
-    if (Request.isEmpty())
+    if (request.isEmpty())
         return;
-    const QString request = StationMessageTypeName(MessageCodec::typeByte(Request).value_or(0));
-    const QString money = Amount == Currency() ? QString() : QStringLiteral(" of ") + CurrencyText(Amount).trimmed();
+    const QString requestName = StationMessageTypeName(MessageCodec::typeByte(request).value_or(0));
+    const QString money = amount == Currency() ? QString() : QStringLiteral(" of ") + CurrencyText(amount).trimmed();
     const QString reason = m_dataSet ? m_dataSet->StoreError() : QString();
     qWarning("station %d \"%s\": its %s request%s could not be stored (%s); nothing of it was booked", m_item.Id(),
-             qUtf8Printable(m_item.Name()), qUtf8Printable(request), qUtf8Printable(money), qUtf8Printable(reason));
-    if (FailureIsAnswered(Request))
+             qUtf8Printable(m_item.Name()), qUtf8Printable(requestName), qUtf8Printable(money), qUtf8Printable(reason));
+    if (FailureIsAnswered(request))
         Send(ServerMessages::result(TLoginResult::lrNoDatabase));
 }
 
-void TClient::ProcessMessage(const QByteArray &Payload)
+void TClient::ProcessMessage(const QByteArray &payload)
 {
     const SessionCall call(*this);
-    const StationStep step(*this, &Payload);
+    const StationStep step(*this, &payload);
     const bool hadSession = m_session != nullptr;
     try {
-        HandleMessage(Payload);
+        HandleMessage(payload);
     } catch (const std::exception &error) {
         qWarning("a message of station %d failed: %s", m_item.Id(), error.what());
     }
@@ -388,12 +388,12 @@ void TClient::Tick()
     Send(ServerMessages::tick());
 }
 
-void TClient::SendTickAnswers(bool Stored)
+void TClient::SendTickAnswers(bool stored)
 {
     m_heldForTick = false;
     if (m_answersHeld || m_heldFrames.isEmpty())
         return;
-    SendStored(m_heldFrames, Stored);
+    SendStored(m_heldFrames, stored);
     // Every tick holds about as much again: a small buffer is kept rather than grown anew.
     if (m_heldFrames.capacity() <= ReusedTickAnswersCapacity)
         m_heldFrames.resize(0);
@@ -519,13 +519,13 @@ void TClient::ReloadStoredSession()
         m_server->DoNewSession(*this);
 }
 
-void TClient::StartSessionObject(std::unique_ptr<TSession> Session)
+void TClient::StartSessionObject(std::unique_ptr<TSession> session)
 {
     if (!HasStationRow())
         return;
     const SessionCall call(*this);
     RehashVerifiedPassword();
-    m_session = std::move(Session);
+    m_session = std::move(session);
     TSession &started = *m_session;
     if (!started.Start(*this, m_server, m_dataSet)) {
         // It ended in its first refresh and has told the station; one that ended before it was
@@ -539,9 +539,9 @@ void TClient::StartSessionObject(std::unique_ptr<TSession> Session)
         m_server->DoNewSession(*this);
 }
 
-void TClient::EndSession(TSession &Session)
+void TClient::EndSession(TSession &session)
 {
-    if (m_session.get() == &Session)
+    if (m_session.get() == &session)
         EndSessionObject();
 }
 
@@ -559,9 +559,9 @@ void TClient::EndSessionObject()
                                {session->Item().SessionType(), session->AccountName(), session->ElapsedSeconds(), session->BillableCost()});
 }
 
-void TClient::Retire(std::unique_ptr<TSession> Session)
+void TClient::Retire(std::unique_ptr<TSession> session)
 {
-    m_retired.push_back(std::move(Session));
+    m_retired.push_back(std::move(session));
     // Ended by a call from outside (the console calling the session itself): released on the next
     // pass of the event loop.
     if (m_sessionCalls == 0)
@@ -589,25 +589,25 @@ void TClient::StartGuest()
         StartSessionObject(TGuestSession::Create(m_clock));
 }
 
-void TClient::StartUser(int AccountId)
+void TClient::StartUser(int accountId)
 {
     if (!m_session)
-        StartSessionObject(TUserSession::Create(m_clock, AccountId));
+        StartSessionObject(TUserSession::Create(m_clock, accountId));
 }
 
-void TClient::StartCode(int CodeId)
+void TClient::StartCode(int codeId)
 {
     if (!m_session)
-        StartSessionObject(TCodeSession::Create(m_clock, CodeId));
+        StartSessionObject(TCodeSession::Create(m_clock, codeId));
 }
 
-void TClient::StartEmployee(int EmployeeId)
+void TClient::StartEmployee(int employeeId)
 {
     if (!m_session)
-        StartSessionObject(TEmployeeSession::Create(m_clock, EmployeeId));
+        StartSessionObject(TEmployeeSession::Create(m_clock, employeeId));
 }
 
-TLoginResult TClient::StartPrePaid(TPayType PayType, const TSaleList &Lines)
+TLoginResult TClient::StartPrePaid(TPayType payType, const TSaleList &lines)
 {
     // Started by the console's sale of prepaid time: a sale that is not stored leaves no session.
     const StationStep step(*this);
@@ -617,7 +617,7 @@ TLoginResult TClient::StartPrePaid(TPayType PayType, const TSaleList &Lines)
     if (!HasStationRow())
         return TLoginResult::lrNoDatabase;
     Currency credit;
-    for (const TSaleRec &line : Lines) {
+    for (const TSaleRec &line : lines) {
         if (line.WareType.value() == TWareType::wtCredit)
             credit += line.Amount;
     }
@@ -630,74 +630,74 @@ TLoginResult TClient::StartPrePaid(TPayType PayType, const TSaleList &Lines)
     session->setClient(this);
     session->setServer(m_server);
     session->setDataSet(m_dataSet);
-    session->Sales().SellList(PayType, Lines);
+    session->Sales().SellList(payType, lines);
     StartSessionObject(std::move(session));
     return TLoginResult::lrSuccess;
 }
 
-OperationResult TClient::BillClient(TBillType BillType)
+OperationResult TClient::BillClient(TBillType billType)
 {
     if (m_session)
-        return OperatorStep([&] { BillSession([&](TSession &session) { session.Bill(BillType); }); });
+        return OperatorStep([&] { BillSession([&](TSession &session) { session.Bill(billType); }); });
     if (!HasStationRow())
         return OperationResult::failed(QStringLiteral("the station has been deleted"));
     return OperatorStep([&] {
         TSaleList noLines;
         if (m_server)
-            m_server->DoBillClient(*this, BillType, noLines, m_cashSales);
+            m_server->DoBillClient(*this, billType, noLines, m_cashSales);
     });
 }
 
-OperationResult TClient::BillOrder(int OrderId)
+OperationResult TClient::BillOrder(int orderId)
 {
     if (!m_session)
         return OperationResult::failed(QStringLiteral("the station has no session"));
-    return OperatorStep([&] { m_session->BillOrder(OrderId); });
+    return OperatorStep([&] { m_session->BillOrder(orderId); });
 }
 
-OperationResult TClient::BookBill(int SessionId, TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines,
-                                  const std::function<void()> &AlsoStore)
+OperationResult TClient::BookBill(int sessionId, TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines,
+                                  const std::function<void()> &alsoStore)
 {
-    if (SessionId == -1) {
+    if (sessionId == -1) {
         if (!HasStationRow())
             return OperationResult::failed(QStringLiteral("the station has been deleted"));
         return OperatorStep([&] {
             m_cashSales.SellList(PayType, Lines);
-            AlsoStore();
+            alsoStore();
         });
     }
-    if (!m_session || m_session->Ended() || m_session->Item().Id() != SessionId)
+    if (!m_session || m_session->Ended() || m_session->Item().Id() != sessionId)
         return OperationResult::failed(QStringLiteral("the session has ended or was billed meanwhile"));
     OperationResult booked;
     const OperationResult stored = OperatorStep([&] {
         BillSession([&](TSession &session) {
             booked = session.BookBill(BillType, OrderId, PayType, Lines);
             if (booked)
-                AlsoStore();
+                alsoStore();
         });
     });
     return stored ? booked : stored;
 }
 
-void TClient::BillSession(const std::function<void(TSession &Session)> &Bill)
+void TClient::BillSession(const std::function<void(TSession &session)> &bill)
 {
     TSession &session = *m_session;
-    Bill(session);
+    bill(session);
     // Finished inside its own final bill: the bill is over, the session can go.
     if (session.EndPending() && m_session.get() == &session)
         EndSessionObject();
 }
 
-void TClient::RunStep(const std::function<void()> &Action)
+void TClient::RunStep(const std::function<void()> &action)
 {
     const SessionCall call(*this);
     const StationStep step(*this);
-    Action();
+    action();
 }
 
-OperationResult TClient::OperatorStep(const std::function<void()> &Action)
+OperationResult TClient::OperatorStep(const std::function<void()> &action)
 {
-    const OperationResult result = RunAtomically(m_dataSet, [&] { RunStep(Action); });
+    const OperationResult result = RunAtomically(m_dataSet, [&] { RunStep(action); });
     if (!result)
         qWarning("an operator's action on station %d \"%s\" could not be stored (%s); nothing of it was done", m_item.Id(),
                  qUtf8Printable(m_item.Name()), qUtf8Printable(result.Error));
@@ -712,15 +712,15 @@ void TClient::ContinueSession()
     m_session->ContinueSession();
 }
 
-void TClient::GetBarData(TBarData &Bar)
+void TClient::GetBarData(TBarData &bar)
 {
-    Bar = TBarData();
-    Bar.ClientName = m_item.Name();
-    Bar.Break = m_break;
-    Bar.Connected = Connected();
-    Bar.Active = m_item.Active();
+    bar = TBarData();
+    bar.ClientName = m_item.Name();
+    bar.Break = m_break;
+    bar.Connected = Connected();
+    bar.Active = m_item.Active();
     if (m_session)
-        m_session->FillBarData(Bar);
+        m_session->FillBarData(bar);
 }
 
 bool TClient::TakeShownChange()
@@ -755,7 +755,7 @@ void TClient::CloseClient()
     Send(ServerMessages::command(TSystemActionType::satCloseClient));
 }
 
-void TClient::SendTextMessage(const QString &Text)
+void TClient::SendTextMessage(const QString &text)
 {
     if (!Connected() || !m_session)
         return;
@@ -763,6 +763,6 @@ void TClient::SendTextMessage(const QString &Text)
     message.Kind = 1;
     message.Sender = QStringLiteral("Server");
     message.Guid = m_item.Guid();
-    message.Text = Text;
+    message.Text = text;
     Send(ServerMessages::message(message));
 }

@@ -115,16 +115,16 @@ public:
     QString ReportedName() const;
 
     // Sends one payload as one frame; nothing while not connected.
-    void Send(const QByteArray &Payload) override;
+    void Send(const QByteArray &payload) override;
     // smResult with the code, and the server's requestRefused with the user name or code tried;
     // code 0 sends nothing.
-    void SendResult(TLoginResult Code, const QString &TriedName) override;
+    void SendResult(TLoginResult code, const QString &triedName) override;
     // smAccountInfo with the name as received and the credit of the user account of that name.
-    void SendAccountInfo(const QString &UserName);
+    void SendAccountInfo(const QString &userName);
     // The session's start messages (with a session), the flat rates and the configuration document.
     void SendStationData();
     // Handles one payload the station sent. Nothing the station sends escapes as an error.
-    void ProcessMessage(const QByteArray &Payload);
+    void ProcessMessage(const QByteArray &payload);
     // The station's part of the server's tick: the session's clock and status, the kind of
     // session and the logged-out flag, then smTick. What the station is told waits, with whatever
     // else it is sent meanwhile, until SendTickAnswers learns whether the tick was stored. A message
@@ -132,7 +132,7 @@ public:
     void Tick();
     // Sends what the station was told since its Tick, in one write; none when the tick's commit
     // failed. Inside a step of the station they wait on for the step's commit.
-    void SendTickAnswers(bool Stored);
+    void SendTickAnswers(bool stored);
 
     // --- Station record and session -----------------------------------------------------------
 
@@ -146,38 +146,38 @@ public:
     // Each start happens only when no session runs.
     void StartPostPaid();
     void StartGuest();
-    void StartUser(int AccountId);
-    void StartCode(int CodeId);
-    void StartEmployee(int EmployeeId);
+    void StartUser(int accountId);
+    void StartCode(int codeId);
+    void StartEmployee(int employeeId);
     // A prepaid session bought with the lines (their wtCredit lines are the credit): 9 while a
     // session runs, 4 when the credit does not pay the first minute of the station's prepaid
     // tariff, else the session starts with the lines sold into it, paid with PayType, and 0.
-    TLoginResult StartPrePaid(TPayType PayType, const TSaleList &Lines);
+    TLoginResult StartPrePaid(TPayType payType, const TSaleList &lines);
     // Stores the end time as the account's FlatEndTime, then starts the flat-rate session. Nothing
     // starts when the end time cannot be stored.
-    void StartUserFlat(int AccountId, TDateTime EndTime);
-    void StartCodeFlat(int CodeId, TDateTime EndTime);
+    void StartUserFlat(int accountId, TDateTime endTime);
+    void StartCodeFlat(int codeId, TDateTime endTime);
 
     // The operator bills the station: the session's bill, or without a session a bill of the
     // station's cash sales, handed to the server's cash desk (TServer::CashDesk). One step: failed,
     // nothing of it is stored.
-    OperationResult BillClient(TBillType BillType);
-    OperationResult BillOrder(int OrderId);
+    OperationResult BillClient(TBillType billType);
+    OperationResult BillOrder(int orderId);
     // Books a bill handed to the cash desk earlier (StationBill): the lines on the session SessionId
     // as its bill of that kind would (TSession::BookBill), or with SessionId -1 on the station's cash
     // sales, with AlsoStore's writes in the same step. Refused when the session is no longer this
     // station's.
-    OperationResult BookBill(int SessionId, TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines,
-                             const std::function<void()> &AlsoStore);
+    OperationResult BookBill(int sessionId, TBillType billType, int orderId, TPayType payType, const TSaleList &lines,
+                             const std::function<void()> &alsoStore);
     // Runs an operator's action on the station as one of its steps: what the station is told waits
     // for the commit, and a commit that fails puts the session and the station's sales back as the
     // database holds them, without a word to the station or the console. Steps of several stations
     // nest into one transaction.
-    void RunStep(const std::function<void()> &Action);
+    void RunStep(const std::function<void()> &action);
     // Puts a logged-out session back on the clock.
     void ContinueSession();
     // What the main window shows in the station's row.
-    void GetBarData(TBarData &Bar);
+    void GetBarData(TBarData &bar);
     // Whether the station's row differs from when this was last asked (or from blank); remembers
     // it: for the server's clientChange.
     bool TakeShownChange();
@@ -190,34 +190,34 @@ public:
     void CloseClient();
     // A message from the operator, sent only while the station is connected and has a session; cut
     // to 250 characters.
-    void SendTextMessage(const QString &Text);
+    void SendTextMessage(const QString &text);
 
     // --- Logins and account checks ------------------------------------------------------------
 
     // Each returns 0 or the refusal.
-    TLoginResult LoginUser(const QString &UserName, const QString &Password);
-    TLoginResult LoginUserByName(const QString &UserName);
-    TLoginResult LoginCode(const QString &Code);
-    TLoginResult LoginEmployee(const QString &UserName, const QString &Password);
+    TLoginResult LoginUser(const QString &userName, const QString &password);
+    TLoginResult LoginUserByName(const QString &userName);
+    TLoginResult LoginCode(const QString &code);
+    TLoginResult LoginEmployee(const QString &userName, const QString &password);
     // Book a flat rate on the account and start it (or take up the one booked before).
-    TLoginResult LoginUserFlat(const QString &UserName, const QString &Password, const QString &FlatId);
-    TLoginResult LoginUserFlatByName(const QString &UserName, const QString &FlatId);
-    TLoginResult LoginCodeFlat(const QString &Code, const QString &FlatId);
+    TLoginResult LoginUserFlat(const QString &userName, const QString &password, const QString &flatId);
+    TLoginResult LoginUserFlatByName(const QString &userName, const QString &flatId);
+    TLoginResult LoginCodeFlat(const QString &code, const QString &flatId);
     // Take up a flat rate booked before and still running; true when its session started.
-    bool ResumeUserFlat(const QString &UserName, const QString &Password, bool WithPassword);
-    bool ResumeCodeFlat(const QString &Code);
+    bool ResumeUserFlat(const QString &userName, const QString &password, bool withPassword);
+    bool ResumeCodeFlat(const QString &code);
 
     // The account checks: the first refusal in the check's order whose code is in Checks, else 0.
     // The password is verified only when Checks holds 2; one stored in an older form is replaced
     // when the login's session starts. After PasswordAttempts::Limit checks that started no session
     // the station's password checks fail without looking for a while.
-    TLoginResult CheckUser(const QString &UserName, const QString &Password, LoginChecks Checks);
-    TLoginResult CheckCode(const QString &Code, LoginChecks Checks) override;
-    TLoginResult CheckEmployee(const QString &UserName, const QString &Password);
+    TLoginResult CheckUser(const QString &userName, const QString &password, LoginChecks checks);
+    TLoginResult CheckCode(const QString &code, LoginChecks checks) override;
+    TLoginResult CheckEmployee(const QString &userName, const QString &password);
     // As CheckUser and CheckCode, with the credit compared to the flat rate's price: 10 when the
     // flat rate does not exist.
-    TLoginResult CheckUserFlat(const QString &UserName, const QString &Password, LoginChecks Checks, const QString &FlatId);
-    TLoginResult CheckCodeFlat(const QString &Code, LoginChecks Checks, const QString &FlatId);
+    TLoginResult CheckUserFlat(const QString &userName, const QString &password, LoginChecks checks, const QString &flatId);
+    TLoginResult CheckCodeFlat(const QString &code, LoginChecks checks, const QString &flatId);
 
     // --- SessionStation -----------------------------------------------------------------------
 
@@ -226,7 +226,7 @@ public:
     int PostPricingId() const override { return m_item.PostPricingId(); }
     int PrePricingId() const override { return m_item.PrePricingId(); }
     TAccountSales &AccountSales() override { return m_accountSales; }
-    void EndSession(TSession &Session) override;
+    void EndSession(TSession &session) override;
     bool TakePasswordHash() override;
 
 signals:
@@ -275,7 +275,7 @@ private:
     class StationStep final
     {
     public:
-        explicit StationStep(TClient &client, const QByteArray *Request = nullptr);
+        explicit StationStep(TClient &client, const QByteArray *request = nullptr);
         ~StationStep();
         StationStep(const StationStep &) = delete;
         StationStep &operator=(const StationStep &) = delete;
@@ -289,28 +289,28 @@ private:
     };
 
     // Sends the answers of a step once its commit is known, in one write; none when it failed.
-    void SendStored(const QByteArray &Frames, bool Stored);
+    void SendStored(const QByteArray &frames, bool stored);
     // A step that wrote was not stored: money in memory must not stay ahead of the database. The
     // session is taken back to its stored state and the station's sales to where they stood, without
     // a word to the station, which was told nothing of the step. A request is logged with the money
     // its writes named (Amount) and, where the protocol answers its failure with a result, answered
     // with 11.
-    void RevertStep(const StepStart &Start, Currency Amount, const QByteArray &Request);
+    void RevertStep(const StepStart &start, Currency amount, const QByteArray &request);
     // RunStep as one transaction of its own: all of it stored, or nothing and why.
-    OperationResult OperatorStep(const std::function<void()> &Action);
+    OperationResult OperatorStep(const std::function<void()> &action);
     // Runs a bill of the running session; a session that finished inside its own final bill goes
     // once the bill is over.
-    void BillSession(const std::function<void(TSession &Session)> &Bill);
+    void BillSession(const std::function<void(TSession &session)> &bill);
     // The session as the station's Sessions row holds it, its clock not moved: reloaded in place
     // when it is the same session, else ended (there is no row) or brought back from the row.
     void ReloadStoredSession();
 
     // --- Sessions ---
-    void StartSessionObject(std::unique_ptr<TSession> Session);
+    void StartSessionObject(std::unique_ptr<TSession> session);
     // Detaches the running session, raises the end events and releases the object.
     void EndSessionObject();
     // Keeps an ended session alive until control has left it.
-    void Retire(std::unique_ptr<TSession> Session);
+    void Retire(std::unique_ptr<TSession> session);
     void ReleaseRetired();
     bool HasDatabase() const;
     // The station's Clients row is there: what it starts and books is stored under its id. A
@@ -329,13 +329,13 @@ private:
     // --- Checks and logins (TClientLogins.cpp) ---
     // The checks in their order for the kind of account (atUser or atCode). The credit must cover
     // the first minute of the account's tariff, or the flat rate's price when FlatId names one.
-    TLoginResult CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Password, LoginChecks Checks,
-                              const QString *FlatId);
+    TLoginResult CheckAccount(TAccountType kind, const QString &givenName, const QString &password, LoginChecks checks,
+                              const QString *flatId);
     // Whether the password is the stored one; Store writes a new form into the account's row. One
     // login checks its account several times: the verdict is kept for the rest of the station's
     // message, so that its password is hashed once, and a message that hashed one and started no
     // session counts as a PasswordAttempts. Refused without hashing while PasswordAttempts refuses.
-    bool VerifyPassword(const QString &Password, const QString &Stored, const std::function<void(const QString &)> &Store);
+    bool VerifyPassword(const QString &password, const QString &stored, const std::function<void(const QString &)> &store);
     // A session starts on the password just verified: one stored in a form that wants replacing is
     // stored as PasswordHash makes it now, in the login's step and before the session reads its
     // account. A failure leaves the old form, which still verifies.
@@ -344,39 +344,39 @@ private:
     // counting one.
     bool PasswordAttemptAllowed() const;
     void CountPasswordAttempt();
-    void StartFlat(TAccountType Kind, int AccountId, TDateTime EndTime);
+    void StartFlat(TAccountType kind, int accountId, TDateTime endTime);
     // Starts the flat-rate session of the account's running flat rate; clears one that has run out.
-    bool ResumeFlat(TAccountType Kind, int AccountId);
+    bool ResumeFlat(TAccountType kind, int accountId);
     // A user login with the password, or by name (Password nullptr).
-    TLoginResult LoginUserAccount(const QString &UserName, const QString *Password);
-    TLoginResult BookUserFlat(const QString &UserName, const QString *Password, const QString &FlatId);
+    TLoginResult LoginUserAccount(const QString &userName, const QString *password);
+    TLoginResult BookUserFlat(const QString &userName, const QString *password, const QString &flatId);
     // Runs a booking: a database error ends it with 0 when its session runs, else with 11.
-    TLoginResult GuardedBooking(const std::function<TLoginResult()> &Booking);
+    TLoginResult GuardedBooking(const std::function<TLoginResult()> &booking);
     // Books the checked flat rate on the account and starts it, paid from the account's credit.
-    TLoginResult BookFlat(TAccountType Kind, int AccountId, const QString &FlatId);
+    TLoginResult BookFlat(TAccountType kind, int accountId, const QString &flatId);
 
     // --- Messages (TClientMessages.cpp) ---
-    void HandleMessage(const QByteArray &Payload);
-    void HandleSessionRequest(const QByteArray &Payload);
-    void HandleFlatLogin(const QByteArray &Payload);
+    void HandleMessage(const QByteArray &payload);
+    void HandleSessionRequest(const QByteArray &payload);
+    void HandleFlatLogin(const QByteArray &payload);
     // A user login's answer: the account's credit for too little credit, else the refusal.
-    void AnswerUserLogin(const QString &UserName, TLoginResult Code);
+    void AnswerUserLogin(const QString &userName, TLoginResult code);
     // The rules of what this station may have booked, with the server's settings and products;
     // they tell the operator of every refusal.
     StationInput Input();
-    void StartPrePaidWithCash(Currency Amount);
-    void CreateAccount(const TAccountDataRec &Data);
-    void BookCashCredit(const TAccountCashRec &Cash);
-    void TransferCredit(const TCreditTransferRec &Transfer);
-    void SellTicket(Currency Value);
+    void StartPrePaidWithCash(Currency offered);
+    void CreateAccount(const TAccountDataRec &data);
+    void BookCashCredit(const TAccountCashRec &cash);
+    void TransferCredit(const TCreditTransferRec &transfer);
+    void SellTicket(Currency offered);
     // Books a line on an account through the station's account sales: a receipt of that account,
     // paid by PayType.
-    void BookOnAccount(TAccountType Kind, int AccountId, TPayType PayType, const TSaleRec &Line);
+    void BookOnAccount(TAccountType kind, int accountId, TPayType payType, const TSaleRec &line);
     // Tells the server of money booked at the station; it tells on once the step is stored.
-    void ReportBooking(const Booking &Booked);
+    void ReportBooking(const Booking &booked);
     // A line of money booked at the station, named as the console writes money.
-    TSaleRec MoneyLine(Currency Amount, TWareType WareType, TPayType PayType) const;
-    QString CurrencyText(Currency Amount) const;
+    TSaleRec MoneyLine(Currency amount, TWareType wareType, TPayType payType) const;
+    QString CurrencyText(Currency amount) const;
 
     const Clock &m_clock;
     TServer *m_server = nullptr;

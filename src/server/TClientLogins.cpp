@@ -73,51 +73,51 @@ AccountFacts LoadAccountFacts(TkxDataSet &dataSet, TAccountType kind, const QStr
     return facts;
 }
 
-QString PasswordOf(const QString *Password)
+QString PasswordOf(const QString *password)
 {
-    return Password ? *Password : QString();
+    return password ? *password : QString();
 }
 
 // The session of an account's flat rate.
-std::unique_ptr<TSession> NewFlatSession(const Clock &clock, TAccountType Kind, int AccountId, TDateTime EndTime)
+std::unique_ptr<TSession> NewFlatSession(const Clock &clock, TAccountType kind, int accountId, TDateTime endTime)
 {
-    if (Kind == TAccountType::atUser)
-        return TUserFlatSession::Create(clock, AccountId, EndTime);
-    return TCodeFlatSession::Create(clock, AccountId, EndTime);
+    if (kind == TAccountType::atUser)
+        return TUserFlatSession::Create(clock, accountId, endTime);
+    return TCodeFlatSession::Create(clock, accountId, endTime);
 }
 
 } // namespace
 
 // --- Checks -----------------------------------------------------------------------------------
 
-TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, const QString &Password, LoginChecks Checks,
-                                   const QString *FlatId)
+TLoginResult TClient::CheckAccount(TAccountType kind, const QString &givenName, const QString &password, LoginChecks checks,
+                                   const QString *flatId)
 {
     // Without the database, or the station's row in it, nothing can be checked or booked, whatever
     // the checks asked for.
     if (!HasDatabase() || !HasStationRow())
         return lrNoDatabase;
     std::optional<Currency> flatPrice;
-    if (FlatId) {
+    if (flatId) {
         TFlatRateInfo flat;
-        m_dataSet->LoadFlatRate(*FlatId, flat);
+        m_dataSet->LoadFlatRate(*flatId, flat);
         if (flat.Id == -1)
             return lrFlatRateNotFound;
         flatPrice = flat.Price;
     }
-    const AccountFacts account = LoadAccountFacts(*m_dataSet, Kind, GivenName);
-    const auto refuses = [Checks](TLoginResult code, bool applies) { return applies && Checks.contains(code); };
+    const AccountFacts account = LoadAccountFacts(*m_dataSet, kind, givenName);
+    const auto refuses = [checks](TLoginResult code, bool applies) { return applies && checks.contains(code); };
 
     if (refuses(lrStationHasSession, m_session != nullptr))
         return lrStationHasSession;
     // Booking a flat rate takes nobody's word for a blank name.
-    const bool nameDiffers = account.Name.trimmed() != GivenName.trimmed() || (flatPrice && GivenName.trimmed().isEmpty());
-    if (Kind == TAccountType::atUser) {
+    const bool nameDiffers = account.Name.trimmed() != givenName.trimmed() || (flatPrice && givenName.trimmed().isEmpty());
+    if (kind == TAccountType::atUser) {
         if (refuses(lrUnknownUser, nameDiffers))
             return lrUnknownUser;
         // Hashing is slow: only when the password counts.
         const auto store = [this, id = account.Id](const QString &stored) { m_dataSet->UpdateUserPassword(id, stored); };
-        if (Checks.contains(lrWrongPassword) && !VerifyPassword(Password, account.Password, store))
+        if (checks.contains(lrWrongPassword) && !VerifyPassword(password, account.Password, store))
             return lrWrongPassword;
         if (refuses(lrNotActive, !account.Active))
             return lrNotActive;
@@ -151,48 +151,48 @@ TLoginResult TClient::CheckAccount(TAccountType Kind, const QString &GivenName, 
     return refuses(lrCreditBelowMinPrice, usable < firstMinute) ? lrCreditBelowMinPrice : lrSuccess;
 }
 
-TLoginResult TClient::CheckUser(const QString &UserName, const QString &Password, LoginChecks Checks)
+TLoginResult TClient::CheckUser(const QString &userName, const QString &password, LoginChecks checks)
 {
-    return CheckAccount(TAccountType::atUser, UserName, Password, Checks, nullptr);
+    return CheckAccount(TAccountType::atUser, userName, password, checks, nullptr);
 }
 
-TLoginResult TClient::CheckCode(const QString &Code, LoginChecks Checks)
+TLoginResult TClient::CheckCode(const QString &code, LoginChecks checks)
 {
-    return CheckAccount(TAccountType::atCode, Code, QString(), Checks, nullptr);
+    return CheckAccount(TAccountType::atCode, code, QString(), checks, nullptr);
 }
 
-TLoginResult TClient::CheckUserFlat(const QString &UserName, const QString &Password, LoginChecks Checks, const QString &FlatId)
+TLoginResult TClient::CheckUserFlat(const QString &userName, const QString &password, LoginChecks checks, const QString &flatId)
 {
-    return CheckAccount(TAccountType::atUser, UserName, Password, Checks, &FlatId);
+    return CheckAccount(TAccountType::atUser, userName, password, checks, &flatId);
 }
 
-TLoginResult TClient::CheckCodeFlat(const QString &Code, LoginChecks Checks, const QString &FlatId)
+TLoginResult TClient::CheckCodeFlat(const QString &code, LoginChecks checks, const QString &flatId)
 {
-    return CheckAccount(TAccountType::atCode, Code, QString(), Checks, &FlatId);
+    return CheckAccount(TAccountType::atCode, code, QString(), checks, &flatId);
 }
 
-TLoginResult TClient::CheckEmployee(const QString &UserName, const QString &Password)
+TLoginResult TClient::CheckEmployee(const QString &userName, const QString &password)
 {
     if (!HasDatabase() || !HasStationRow())
         return lrNoDatabase;
     if (m_session)
         return lrStationHasSession;
     TEmployeeItem employee;
-    m_dataSet->LoadEmployeeByName(UserName.trimmed(), employee);
-    if (employee.UserName().trimmed() != UserName.trimmed())
+    m_dataSet->LoadEmployeeByName(userName.trimmed(), employee);
+    if (employee.UserName().trimmed() != userName.trimmed())
         return lrUnknownUser;
-    const auto store = [this, id = employee.ID()](const QString &stored) { m_dataSet->UpdateEmployeePassword(id, stored); };
-    return VerifyPassword(Password, employee.Password(), store) ? lrSuccess : lrWrongPassword;
+    const auto store = [this, id = employee.Id()](const QString &stored) { m_dataSet->UpdateEmployeePassword(id, stored); };
+    return VerifyPassword(password, employee.Password(), store) ? lrSuccess : lrWrongPassword;
 }
 
-bool TClient::VerifyPassword(const QString &Password, const QString &Stored, const std::function<void(const QString &)> &Store)
+bool TClient::VerifyPassword(const QString &password, const QString &stored, const std::function<void(const QString &)> &store)
 {
-    if (m_verifiedPassword && m_verifiedPassword->Stored == Stored && m_verifiedPassword->Password == Password)
+    if (m_verifiedPassword && m_verifiedPassword->Stored == stored && m_verifiedPassword->Password == password)
         return m_verifiedPassword->Verdict.Matches;
     if (!PasswordAttemptAllowed())
         return false;
-    const PasswordHash::Verdict verdict = PasswordHash::verify(Password, Stored);
-    m_verifiedPassword = {Stored, Password, verdict, Store};
+    const PasswordHash::Verdict verdict = PasswordHash::verify(password, stored);
+    m_verifiedPassword = {stored, password, verdict, store};
     return verdict.Matches;
 }
 
@@ -233,155 +233,155 @@ void TClient::CountPasswordAttempt()
 
 // --- Logins -----------------------------------------------------------------------------------
 
-TLoginResult TClient::LoginUser(const QString &UserName, const QString &Password)
+TLoginResult TClient::LoginUser(const QString &userName, const QString &password)
 {
-    return LoginUserAccount(UserName, &Password);
+    return LoginUserAccount(userName, &password);
 }
 
-TLoginResult TClient::LoginUserByName(const QString &UserName)
+TLoginResult TClient::LoginUserByName(const QString &userName)
 {
-    return LoginUserAccount(UserName, nullptr);
+    return LoginUserAccount(userName, nullptr);
 }
 
-TLoginResult TClient::LoginUserAccount(const QString &UserName, const QString *Password)
+TLoginResult TClient::LoginUserAccount(const QString &userName, const QString *password)
 {
-    if (ResumeUserFlat(UserName, PasswordOf(Password), Password != nullptr))
+    if (ResumeUserFlat(userName, PasswordOf(password), password != nullptr))
         return lrSuccess;
     if (!HasDatabase())
         return lrNoDatabase;
     TAccountFlatId flat;
-    m_dataSet->GetAccountFlatId(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()), flat);
+    m_dataSet->GetAccountFlatId(TAccountType::atUser, m_dataSet->FindUserId(userName.trimmed()), flat);
     if (flat.Found)
-        return BookUserFlat(UserName, Password, flat.FlatId);
-    const TLoginResult result = CheckUser(UserName, PasswordOf(Password),
-                                          Password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin);
+        return BookUserFlat(userName, password, flat.FlatId);
+    const TLoginResult result = CheckUser(userName, PasswordOf(password),
+                                          password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin);
     if (result == lrSuccess)
-        StartUser(m_dataSet->FindUserId(UserName.trimmed()));
+        StartUser(m_dataSet->FindUserId(userName.trimmed()));
     return result;
 }
 
-TLoginResult TClient::LoginCode(const QString &Code)
+TLoginResult TClient::LoginCode(const QString &code)
 {
-    if (ResumeCodeFlat(Code))
+    if (ResumeCodeFlat(code))
         return lrSuccess;
     if (!HasDatabase())
         return lrNoDatabase;
     TAccountFlatId flat;
-    m_dataSet->GetAccountFlatId(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()), flat);
+    m_dataSet->GetAccountFlatId(TAccountType::atCode, m_dataSet->FindCodeId(code.trimmed()), flat);
     if (flat.Found)
-        return LoginCodeFlat(Code, flat.FlatId);
-    const TLoginResult result = CheckCode(Code, LoginCheckSets::CodeLogin);
+        return LoginCodeFlat(code, flat.FlatId);
+    const TLoginResult result = CheckCode(code, LoginCheckSets::CodeLogin);
     if (result == lrSuccess)
-        StartCode(m_dataSet->FindCodeId(Code.trimmed()));
+        StartCode(m_dataSet->FindCodeId(code.trimmed()));
     return result;
 }
 
-TLoginResult TClient::LoginEmployee(const QString &UserName, const QString &Password)
+TLoginResult TClient::LoginEmployee(const QString &userName, const QString &password)
 {
-    const TLoginResult result = CheckEmployee(UserName, Password);
+    const TLoginResult result = CheckEmployee(userName, password);
     if (result == lrSuccess)
-        StartEmployee(m_dataSet->FindEmployeeId(UserName.trimmed()));
+        StartEmployee(m_dataSet->FindEmployeeId(userName.trimmed()));
     return result;
 }
 
 // --- Flat rates -------------------------------------------------------------------------------
 
-void TClient::StartUserFlat(int AccountId, TDateTime EndTime)
+void TClient::StartUserFlat(int accountId, TDateTime endTime)
 {
-    StartFlat(TAccountType::atUser, AccountId, EndTime);
+    StartFlat(TAccountType::atUser, accountId, endTime);
 }
 
-void TClient::StartCodeFlat(int CodeId, TDateTime EndTime)
+void TClient::StartCodeFlat(int codeId, TDateTime endTime)
 {
-    StartFlat(TAccountType::atCode, CodeId, EndTime);
+    StartFlat(TAccountType::atCode, codeId, endTime);
 }
 
-void TClient::StartFlat(TAccountType Kind, int AccountId, TDateTime EndTime)
+void TClient::StartFlat(TAccountType kind, int accountId, TDateTime endTime)
 {
     // A flat rate stored for a session that then cannot start would be taken up later unpaid.
     if (m_session || !HasDatabase() || !HasStationRow())
         return;
     try {
-        m_dataSet->SetFlatEndTime(Kind, AccountId, {true, EndTime});
+        m_dataSet->SetFlatEndTime(kind, accountId, {true, endTime});
     } catch (const std::exception &error) {
-        qWarning("the flat rate of account %d could not be stored: %s", AccountId, error.what());
+        qWarning("the flat rate of account %d could not be stored: %s", accountId, error.what());
         return;
     }
-    StartSessionObject(NewFlatSession(m_clock, Kind, AccountId, EndTime));
+    StartSessionObject(NewFlatSession(m_clock, kind, accountId, endTime));
 }
 
-bool TClient::ResumeUserFlat(const QString &UserName, const QString &Password, bool WithPassword)
+bool TClient::ResumeUserFlat(const QString &userName, const QString &password, bool withPassword)
 {
-    const TLoginResult checked = WithPassword
-        ? CheckUser(UserName, Password, LoginCheckSets::UserWithPassword)
-        : CheckUser(UserName, QString(), LoginCheckSets::UserWithoutPassword);
+    const TLoginResult checked = withPassword
+        ? CheckUser(userName, password, LoginCheckSets::UserWithPassword)
+        : CheckUser(userName, QString(), LoginCheckSets::UserWithoutPassword);
     if (checked != lrSuccess || m_session || !HasDatabase())
         return false;
-    return ResumeFlat(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()));
+    return ResumeFlat(TAccountType::atUser, m_dataSet->FindUserId(userName.trimmed()));
 }
 
-bool TClient::ResumeCodeFlat(const QString &Code)
+bool TClient::ResumeCodeFlat(const QString &code)
 {
-    if (CheckCode(Code, LoginCheckSets::CodeFlatResume) != lrSuccess || m_session || !HasDatabase())
+    if (CheckCode(code, LoginCheckSets::CodeFlatResume) != lrSuccess || m_session || !HasDatabase())
         return false;
-    return ResumeFlat(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()));
+    return ResumeFlat(TAccountType::atCode, m_dataSet->FindCodeId(code.trimmed()));
 }
 
-bool TClient::ResumeFlat(TAccountType Kind, int AccountId)
+bool TClient::ResumeFlat(TAccountType kind, int accountId)
 {
     TFlatEndInfo flat;
-    m_dataSet->GetFlatEndTime(Kind, AccountId, flat);
+    m_dataSet->GetFlatEndTime(kind, accountId, flat);
     if (!flat.HasFlat)
         return false;
     // Still running, to the millisecond.
     if (!Moment::fromDateTime(flat.EndTime).isBefore(Moment::fromDateTime(Now()))) {
-        StartSessionObject(NewFlatSession(m_clock, Kind, AccountId, flat.EndTime));
+        StartSessionObject(NewFlatSession(m_clock, kind, accountId, flat.EndTime));
         return m_session != nullptr;
     }
     // It has run out: the login goes on as if none had been booked.
-    m_dataSet->SetFlatEndTime(Kind, AccountId, TFlatEndInfo());
+    m_dataSet->SetFlatEndTime(kind, accountId, TFlatEndInfo());
     return false;
 }
 
-TLoginResult TClient::LoginUserFlat(const QString &UserName, const QString &Password, const QString &FlatId)
+TLoginResult TClient::LoginUserFlat(const QString &userName, const QString &password, const QString &flatId)
 {
-    return BookUserFlat(UserName, &Password, FlatId);
+    return BookUserFlat(userName, &password, flatId);
 }
 
-TLoginResult TClient::LoginUserFlatByName(const QString &UserName, const QString &FlatId)
+TLoginResult TClient::LoginUserFlatByName(const QString &userName, const QString &flatId)
 {
-    return BookUserFlat(UserName, nullptr, FlatId);
+    return BookUserFlat(userName, nullptr, flatId);
 }
 
-TLoginResult TClient::BookUserFlat(const QString &UserName, const QString *Password, const QString &FlatId)
+TLoginResult TClient::BookUserFlat(const QString &UserName, const QString *password, const QString &FlatId)
 {
     return GuardedBooking([&] {
-        if (ResumeUserFlat(UserName, PasswordOf(Password), Password != nullptr))
+        if (ResumeUserFlat(UserName, PasswordOf(password), password != nullptr))
             return lrSuccess;
-        const TLoginResult result = CheckUserFlat(UserName, PasswordOf(Password),
-                                                  Password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin, FlatId);
+        const TLoginResult result = CheckUserFlat(UserName, PasswordOf(password),
+                                                  password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin, FlatId);
         if (result != lrSuccess)
             return result;
         return BookFlat(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()), FlatId);
     });
 }
 
-TLoginResult TClient::LoginCodeFlat(const QString &Code, const QString &FlatId)
+TLoginResult TClient::LoginCodeFlat(const QString &Code, const QString &flatId)
 {
     return GuardedBooking([&] {
         if (ResumeCodeFlat(Code))
             return lrSuccess;
-        const TLoginResult result = CheckCodeFlat(Code, LoginCheckSets::CodeLogin, FlatId);
+        const TLoginResult result = CheckCodeFlat(Code, LoginCheckSets::CodeLogin, flatId);
         if (result != lrSuccess)
             return result;
-        return BookFlat(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()), FlatId);
+        return BookFlat(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()), flatId);
     });
 }
 
-TLoginResult TClient::GuardedBooking(const std::function<TLoginResult()> &Booking)
+TLoginResult TClient::GuardedBooking(const std::function<TLoginResult()> &booking)
 {
     try {
-        return Booking();
+        return booking();
     } catch (const std::exception &error) {
         qWarning("a flat rate booking on station %d failed: %s", m_item.Id(), error.what());
         // Success only when the customer really got a session.
@@ -389,13 +389,13 @@ TLoginResult TClient::GuardedBooking(const std::function<TLoginResult()> &Bookin
     }
 }
 
-TLoginResult TClient::BookFlat(TAccountType Kind, int AccountId, const QString &FlatId)
+TLoginResult TClient::BookFlat(TAccountType kind, int accountId, const QString &flatId)
 {
     TFlatRateInfo flat;
-    m_dataSet->LoadFlatRate(FlatId, flat);
+    m_dataSet->LoadFlatRate(flatId, flat);
     if (flat.Id == -1)
         return lrFlatRateNotFound;
-    StartFlat(Kind, AccountId, flat.EndTime);
+    StartFlat(kind, accountId, flat.EndTime);
     if (!m_session)
         return lrNoDatabase;
     // Paid from the account's credit through the session, which lowers its start credit.

@@ -200,7 +200,7 @@ void TServer::RefreshSettings()
     ReloadStations(SessionRestore::None);
 }
 
-void TServer::ReloadStations(SessionRestore Sessions)
+void TServer::ReloadStations(SessionRestore sessions)
 {
     if (!m_dataSet)
         return;
@@ -229,7 +229,7 @@ void TServer::ReloadStations(SessionRestore Sessions)
         // A station without its row has nothing left to store sessions and receipts under.
         if (client->Item().Id() == -1)
             RemoveClient(client);
-        else if (Sessions == SessionRestore::FromDatabase)
+        else if (sessions == SessionRestore::FromDatabase)
             Guarded("restoring a session", [client] { client->RestoreSession(); });
     }
     for (const TClientItem &row : rows) {
@@ -241,124 +241,124 @@ void TServer::ReloadStations(SessionRestore Sessions)
     }
 }
 
-void TServer::AddClient(TClient *Client)
+void TServer::AddClient(TClient *client)
 {
-    m_clients.append(Client);
-    Client->setWatchdogInterval(m_watchdogInterval);
-    Client->setServer(this);
-    Client->setDataSet(m_dataSet);
-    Guarded("restoring a session", [Client] { Client->RestoreSession(); });
+    m_clients.append(client);
+    client->setWatchdogInterval(m_watchdogInterval);
+    client->setServer(this);
+    client->setDataSet(m_dataSet);
+    Guarded("restoring a session", [client] { client->RestoreSession(); });
     // newClient tells all of it: later changes are told from here on.
-    Client->TakeShownChange();
-    emit newClient(Client);
+    client->TakeShownChange();
+    emit newClient(client);
 }
 
-void TServer::RemoveClient(TClient *Client)
+void TServer::RemoveClient(TClient *client)
 {
     // Its row in Sessions stays, with the time and money it holds, for the operator to settle.
-    if (const TSession *session = Client->Session())
+    if (const TSession *session = client->Session())
         qWarning("station %s was deleted while session %d ran on it; the session stays in the database",
-                 qUtf8Printable(Client->Item().Name()), session->Item().Id());
-    emit clientRemove(Client);
-    m_clients.removeOne(Client);
+                 qUtf8Printable(client->Item().Name()), session->Item().Id());
+    emit clientRemove(client);
+    m_clients.removeOne(client);
     // Its connection, if any, stays open without a station until it says hello again. The object
     // goes on the next pass of the event loop: this may run inside one of its own calls.
-    Client->Release();
-    Client->deleteLater();
+    client->Release();
+    client->deleteLater();
 }
 
 // --- Connections and admission ----------------------------------------------------------------
 
-void TServer::ConnectionClosed(TkxConnectionItem *Connection)
+void TServer::ConnectionClosed(TkxConnectionItem *connection)
 {
-    if (TClient *client = FindClient(Connection))
+    if (TClient *client = FindClient(connection))
         client->Attach(nullptr);
-    m_clientByConnection.remove(Connection);
-    Connection->deleteLater();
+    m_clientByConnection.remove(connection);
+    connection->deleteLater();
 }
 
-void TServer::DataReceived(TkxConnectionItem *Connection, const QByteArray &Payload)
+void TServer::DataReceived(TkxConnectionItem *connection, const QByteArray &payload)
 {
-    if (TClient *client = FindClient(Connection))
-        client->ProcessMessage(Payload);
+    if (TClient *client = FindClient(connection))
+        client->ProcessMessage(payload);
     else
-        Admit(Connection, Payload);
+        Admit(connection, payload);
 }
 
-void TServer::Admit(TkxConnectionItem *Connection, const QByteArray &Payload)
+void TServer::Admit(TkxConnectionItem *connection, const QByteArray &payload)
 {
     // Until its hello a connection is nobody's: anything else it sends is ignored.
-    if (MessageCodec::typeByte(Payload) != quint8(TStationMessageType::smHello))
+    if (MessageCodec::typeByte(payload) != quint8(TStationMessageType::smHello))
         return;
-    const std::optional<THelloRec> record = ServerMessages::readHello(Payload);
+    const std::optional<THelloRec> record = ServerMessages::readHello(payload);
     if (!record)
         return;
     try {
         const StationHello hello = ParseHello(*record);
-        Connection->setReportedName(hello.Name);
-        Connection->setClientKind(hello.Kind);
-        Connection->setGuid(hello.Guid);
-        Connection->setPassword(hello.Password);
+        connection->setReportedName(hello.Name);
+        connection->setClientKind(hello.Kind);
+        connection->setGuid(hello.Guid);
+        connection->setPassword(hello.Password);
 
         if (hello.Kind == 1 && !(m_settings.AllowTicketStations && hello.Password == m_settings.TicketStationPassword)) {
-            emit helloRefused(Connection, HelloRefusal::TicketStationRefused);
+            emit helloRefused(connection, HelloRefusal::TicketStationRefused);
             return;
         }
         TClient *client = FindClientByGuid(hello.Guid);
         if (!client) {
-            Register(Connection, hello);
+            Register(connection, hello);
             return;
         }
         if (!KindsAgree(hello.Kind, client->Item().ClientType())) {
-            emit helloRefused(Connection, HelloRefusal::KindMismatch);
+            emit helloRefused(connection, HelloRefusal::KindMismatch);
         } else if (client->Connected()) {
-            Connection->send(ServerMessages::result(TLoginResult::lrGuidConnected));
-            emit helloRefused(Connection, HelloRefusal::AlreadyConnected);
+            connection->send(ServerMessages::result(TLoginResult::lrGuidConnected));
+            emit helloRefused(connection, HelloRefusal::AlreadyConnected);
         } else {
-            Bind(*client, Connection);
+            Bind(*client, connection);
         }
     } catch (const std::exception &error) {
         qWarning("a hello could not be handled: %s", error.what());
     }
 }
 
-void TServer::Register(TkxConnectionItem *Connection, const StationHello &Hello)
+void TServer::Register(TkxConnectionItem *connection, const StationHello &hello)
 {
     // A station is known by its GUID for good: one that names none cannot be told apart from the
     // next, and would leave a row behind with every connection.
-    if (!IsGuidText(Hello.Guid)) {
-        emit helloRefused(Connection, HelloRefusal::InvalidGuid);
+    if (!IsGuidText(hello.Guid)) {
+        emit helloRefused(connection, HelloRefusal::InvalidGuid);
         return;
     }
     if (!m_dataSet) {
-        emit helloRefused(Connection, HelloRefusal::RegistrationFailed);
+        emit helloRefused(connection, HelloRefusal::RegistrationFailed);
         return;
     }
     TClientItem record;
-    record.setName(Hello.Name);
-    record.setGuid(Hello.Guid);
+    record.setName(hello.Name);
+    record.setGuid(hello.Guid);
     record.setPostPricingId(1);
     record.setPrePricingId(1);
     record.setProfileId(1);
     record.setActive(true);
-    record.setClientType(Hello.Kind == 1 ? TkxClientType::ctCodeKiosk : TkxClientType::ctDefault);
+    record.setClientType(hello.Kind == 1 ? TkxClientType::ctCodeKiosk : TkxClientType::ctDefault);
     m_dataSet->AddClient(record);
     if (record.Id() <= 0) {
-        emit helloRefused(Connection, HelloRefusal::RegistrationFailed);
+        emit helloRefused(connection, HelloRefusal::RegistrationFailed);
         return;
     }
     // Bound before it joins the list: the console learns of it through newClient alone, and the
     // station receives types 0 and 25 now, 43 and 1 when it gets the data set.
     auto *client = new TClient(m_clock, this);
     client->setItem(record);
-    Bind(*client, Connection);
+    Bind(*client, connection);
     AddClient(client);
 }
 
-void TServer::Bind(TClient &Client, TkxConnectionItem *Connection)
+void TServer::Bind(TClient &client, TkxConnectionItem *connection)
 {
-    m_socket->admit(Connection);
-    Client.Attach(Connection);
+    m_socket->admit(connection);
+    client.Attach(connection);
 }
 
 // --- The tick ---------------------------------------------------------------------------------
@@ -415,13 +415,13 @@ void TServer::Tick()
     SendTickAnswers(m_tickAnswerSlice);
 }
 
-void TServer::ReportTickStored(bool Stored)
+void TServer::ReportTickStored(bool stored)
 {
     // Once when it begins and once when it ends: a full disk may fail a tick every second.
-    if (Stored == !m_tickStoreFailing)
+    if (stored == !m_tickStoreFailing)
         return;
-    m_tickStoreFailing = !Stored;
-    if (Stored)
+    m_tickStoreFailing = !stored;
+    if (stored)
         qInfo("the ticks are stored again");
     else
         qWarning("a tick could not be stored (%s): the sessions stay as the database holds them and the stations hear nothing of the "
@@ -429,11 +429,11 @@ void TServer::ReportTickStored(bool Stored)
                  m_dataSet ? qUtf8Printable(m_dataSet->StoreError()) : "");
 }
 
-void TServer::SendTickAnswers(qsizetype Count)
+void TServer::SendTickAnswers(qsizetype count)
 {
     QElapsedTimer slice;
     slice.start();
-    const qsizetype end = m_nextTickAnswer + Count;
+    const qsizetype end = m_nextTickAnswer + count;
     while (m_nextTickAnswer < end && TickStored()) {
         if (TClient *client = m_tickAnswersDue[m_nextTickAnswer++])
             client->SendTickAnswers(true);
@@ -502,82 +502,82 @@ OperationResult TServer::SwapSession(TClient &Source, TClient &Target)
 
 // --- Lookups ----------------------------------------------------------------------------------
 
-TClient *TServer::FindClient(const TkxConnectionItem *Connection) const
+TClient *TServer::FindClient(const TkxConnectionItem *connection) const
 {
-    if (TClient *known = m_clientByConnection.value(Connection); known && known->Connection() == Connection)
+    if (TClient *known = m_clientByConnection.value(connection); known && known->Connection() == connection)
         return known;
     for (TClient *client : m_clients) {
-        if (client->Connection() == Connection) {
-            m_clientByConnection.insert(Connection, client);
+        if (client->Connection() == connection) {
+            m_clientByConnection.insert(connection, client);
             return client;
         }
     }
     return nullptr;
 }
 
-TClient *TServer::FindClientById(int Id) const
+TClient *TServer::FindClientById(int id) const
 {
     for (TClient *client : m_clients) {
-        if (client->Item().Id() == Id)
+        if (client->Item().Id() == id)
             return client;
     }
     return nullptr;
 }
 
-TClient *TServer::FindClientByGuid(const QString &Guid) const
+TClient *TServer::FindClientByGuid(const QString &guid) const
 {
     for (TClient *client : m_clients) {
-        if (client->Item().Guid() == Guid)
+        if (client->Item().Guid() == guid)
             return client;
     }
     return nullptr;
 }
 
-TClient *TServer::FindSessionClient(int SessionId) const
-{
-    for (TClient *client : m_clients) {
-        const TSession *session = client->Session();
-        if (session && !session->Ended() && session->Item().Id() == SessionId)
-            return client;
-    }
-    return nullptr;
-}
-
-TClient *TServer::FindUserClient(int UserId) const
-{
-    return FindAccountClient(TSessionType::stUser, UserId);
-}
-
-TClient *TServer::FindCodeClient(int CodeId) const
-{
-    return FindAccountClient(TSessionType::stCode, CodeId);
-}
-
-TClient *TServer::FindAccountClient(TSessionType Kind, int AccountId) const
+TClient *TServer::FindSessionClient(int sessionId) const
 {
     for (TClient *client : m_clients) {
         const TSession *session = client->Session();
-        if (session && session->Item().SessionType() == Kind && session->Item().AccountId() == AccountId)
+        if (session && !session->Ended() && session->Item().Id() == sessionId)
             return client;
     }
     return nullptr;
 }
 
-TClient *TServer::ClientOf(const SessionStation &Station) const
+TClient *TServer::FindUserClient(int userId) const
+{
+    return FindAccountClient(TSessionType::stUser, userId);
+}
+
+TClient *TServer::FindCodeClient(int codeId) const
+{
+    return FindAccountClient(TSessionType::stCode, codeId);
+}
+
+TClient *TServer::FindAccountClient(TSessionType kind, int accountId) const
 {
     for (TClient *client : m_clients) {
-        if (static_cast<const SessionStation *>(client) == &Station)
+        const TSession *session = client->Session();
+        if (session && session->Item().SessionType() == kind && session->Item().AccountId() == accountId)
             return client;
     }
     return nullptr;
 }
 
-void TServer::FillClientList(QList<TClientRec> &List) const
+TClient *TServer::ClientOf(const SessionStation &station) const
+{
+    for (TClient *client : m_clients) {
+        if (static_cast<const SessionStation *>(client) == &station)
+            return client;
+    }
+    return nullptr;
+}
+
+void TServer::FillClientList(QList<TClientRec> &list) const
 {
     for (const TClient *client : m_clients) {
         if (!client->Connected())
             continue;
-        TClientRec &station = List.emplace_back();
+        TClientRec &station = list.emplace_back();
         station.Name = client->Item().Name();
         station.Guid = client->Item().Guid();
     }
@@ -585,22 +585,22 @@ void TServer::FillClientList(QList<TClientRec> &List) const
 
 // --- Event raisers ----------------------------------------------------------------------------
 
-void TServer::PlayWarning(const QString &File)
+void TServer::PlayWarning(const QString &file)
 {
     if (m_settings.WarningEnabled)
-        m_sounds.play(File);
+        m_sounds.play(file);
 }
 
-void TServer::DoNewServerMessage(SessionStation &Station, const TMessageRec &Message)
+void TServer::DoNewServerMessage(SessionStation &station, const TMessageRec &message)
 {
-    if (TClient *client = ClientOf(Station))
-        emit newServerMessage(client, Message);
+    if (TClient *client = ClientOf(station))
+        emit newServerMessage(client, message);
     PlayWarning(m_settings.MessageWarningFile);
 }
 
-void TServer::DoNewOrder(SessionStation &Station)
+void TServer::DoNewOrder(SessionStation &station)
 {
-    if (TClient *client = ClientOf(Station)) {
+    if (TClient *client = ClientOf(station)) {
         WhenStepStored(*client, [this](TClient *orderer) {
             emit newOrder(orderer);
             PlayWarning(m_settings.OrderWarningFile);
@@ -608,9 +608,9 @@ void TServer::DoNewOrder(SessionStation &Station)
     }
 }
 
-void TServer::DoLogOutBillableSession(SessionStation &Station)
+void TServer::DoLogOutBillableSession(SessionStation &station)
 {
-    if (TClient *client = ClientOf(Station)) {
+    if (TClient *client = ClientOf(station)) {
         WhenStepStored(*client, [this](TClient *loggedOut) {
             emit logOutBillableSession(loggedOut);
             PlayWarning(m_settings.EndOfBillableSessionWarningFile);
@@ -623,84 +623,84 @@ void TServer::DoOrderChange()
     emit orderChange();
 }
 
-void TServer::DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales)
+void TServer::DoBillClient(SessionStation &station, TBillType billType, TSaleList &list, TSales &sales)
 {
-    TClient *client = ClientOf(Station);
+    TClient *client = ClientOf(station);
     if (!client)
         return;
     if (!m_cashDesk) {
-        emit billClient(client, &Sales, List, BillType);
+        emit billClient(client, &sales, list, billType);
         return;
     }
     const TSession *session = client->Session();
-    const bool ofSession = session && &session->Sales() == &Sales;
-    m_cashDesk->OpenBill(*client, std::make_shared<StationBill>(*this, client->Item().Id(), ofSession ? session->Item().Id() : -1, BillType,
-                                                                ofSession ? session->CurrentOrderId() : -1, List));
+    const bool ofSession = session && &session->Sales() == &sales;
+    m_cashDesk->OpenBill(*client, std::make_shared<StationBill>(*this, client->Item().Id(), ofSession ? session->Item().Id() : -1, billType,
+                                                                ofSession ? session->CurrentOrderId() : -1, list));
 }
 
-void TServer::DoInputRefused(SessionStation &Station, const QString &What)
+void TServer::DoInputRefused(SessionStation &station, const QString &what)
 {
-    if (TClient *client = ClientOf(Station))
-        emit inputRefused(client, What);
+    if (TClient *client = ClientOf(station))
+        emit inputRefused(client, what);
 }
 
-void TServer::WhenStepStored(TClient &Client, std::function<void(TClient *)> Tell)
+void TServer::WhenStepStored(TClient &client, std::function<void(TClient *)> tell)
 {
     // Joins the step in progress.
     WriteBatch step(m_dataSet);
-    step.whenStored([client = QPointer<TClient>(&Client), Tell = std::move(Tell)](bool stored) {
+    step.whenStored([client = QPointer<TClient>(&client), tell = std::move(tell)](bool stored) {
         if (stored && client)
-            Tell(client);
+            tell(client);
     });
 }
 
-void TServer::DoBooking(SessionStation &Station, const Booking &Booked)
+void TServer::DoBooking(SessionStation &station, const Booking &booked)
 {
-    if (TClient *client = ClientOf(Station))
-        WhenStepStored(*client, [this, Booked](TClient *booker) { emit newBooking(booker, Booked); });
+    if (TClient *client = ClientOf(station))
+        WhenStepStored(*client, [this, booked](TClient *booker) { emit newBooking(booker, booked); });
 }
 
-void TServer::DoNewSession(TClient &Client)
+void TServer::DoNewSession(TClient &client)
 {
-    WhenStepStored(Client, [this](TClient *client) {
-        emit newSession(client);
-        AnnounceClientChange(*client);
+    WhenStepStored(client, [this](TClient *station) {
+        emit newSession(station);
+        AnnounceClientChange(*station);
     });
 }
 
-void TServer::DoSessionEnd(TClient &Client, const SessionSummary &Summary)
+void TServer::DoSessionEnd(TClient &client, const SessionSummary &summary)
 {
-    WhenStepStored(Client, [this, Summary](TClient *client) {
-        emit sessoionEnd(client, Summary);
-        AnnounceClientChange(*client);
+    WhenStepStored(client, [this, summary](TClient *station) {
+        emit sessionEnd(station, summary);
+        AnnounceClientChange(*station);
     });
 }
 
-void TServer::DoClientConnect(TClient &Client)
+void TServer::DoClientConnect(TClient &client)
 {
-    emit clientConnect(&Client);
-    DoClientChange(Client);
+    emit clientConnect(&client);
+    DoClientChange(client);
 }
 
-void TServer::DoClientDisconnect(TClient &Client)
+void TServer::DoClientDisconnect(TClient &client)
 {
-    emit clientDisconnect(&Client);
-    DoClientChange(Client);
+    emit clientDisconnect(&client);
+    DoClientChange(client);
 }
 
-void TServer::DoClientChange(TClient &Client)
+void TServer::DoClientChange(TClient &client)
 {
-    WhenStepStored(Client, [this](TClient *client) { AnnounceClientChange(*client); });
+    WhenStepStored(client, [this](TClient *station) { AnnounceClientChange(*station); });
 }
 
-void TServer::AnnounceClientChange(TClient &Client)
+void TServer::AnnounceClientChange(TClient &client)
 {
     // A station let go (RemoveClient) has told its last.
-    if (Client.Server() == this && Client.TakeShownChange())
-        emit clientChange(&Client);
+    if (client.Server() == this && client.TakeShownChange())
+        emit clientChange(&client);
 }
 
-void TServer::DoRequestRefused(TClient &Client, TLoginResult Code, const QString &TriedName)
+void TServer::DoRequestRefused(TClient &client, TLoginResult code, const QString &triedName)
 {
-    emit requestRefused(&Client, Code, TriedName);
+    emit requestRefused(&client, code, triedName);
 }

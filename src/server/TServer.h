@@ -153,46 +153,46 @@ public:
     bool TickStored() const { return m_nextTickAnswer < m_tickAnswersDue.size(); }
     // Moves the session of Source, which must have one, to Target, which must have none: stored and
     // shown on both stations, or nothing changed.
-    OperationResult SwapSession(TClient &Source, TClient &Target);
+    OperationResult SwapSession(TClient &source, TClient &target);
     // The tick runs only while the suspensions are all resumed; resuming more often than
     // suspending changes nothing.
     void SuspendTick();
     void ResumeTick();
 
     // Lookups; nullptr when there is none.
-    TClient *FindClient(const TkxConnectionItem *Connection) const;
-    TClient *FindClientById(int Id) const;
+    TClient *FindClient(const TkxConnectionItem *connection) const;
+    TClient *FindClientById(int id) const;
     // Exact, case-sensitive.
-    TClient *FindClientByGuid(const QString &Guid) const;
+    TClient *FindClientByGuid(const QString &guid) const;
     // The station where the session of that id runs.
-    TClient *FindSessionClient(int SessionId) const;
+    TClient *FindSessionClient(int sessionId) const;
     // The station where the user account or the prepaid code is logged in.
-    TClient *FindUserClient(int UserId) const;
-    TClient *FindCodeClient(int CodeId) const;
+    TClient *FindUserClient(int userId) const;
+    TClient *FindCodeClient(int codeId) const;
 
     // --- Event raisers, used by the stations and their sessions --------------------------------
 
     const TServerSettingRec &ServerSettings() const override { return m_settings; }
     // Name and GUID of every connected station, in list order.
-    void FillClientList(QList<TClientRec> &List) const override;
-    void DoNewServerMessage(SessionStation &Station, const TMessageRec &Message) override;
+    void FillClientList(QList<TClientRec> &list) const override;
+    void DoNewServerMessage(SessionStation &station, const TMessageRec &message) override;
     // Told, with their sounds, once the step in progress is stored.
-    void DoNewOrder(SessionStation &Station) override;
-    void DoLogOutBillableSession(SessionStation &Station) override;
+    void DoNewOrder(SessionStation &station) override;
+    void DoLogOutBillableSession(SessionStation &station) override;
     void DoOrderChange() override;
-    void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) override;
-    void DoInputRefused(SessionStation &Station, const QString &What) override;
+    void DoBillClient(SessionStation &station, TBillType billType, TSaleList &list, TSales &sales) override;
+    void DoInputRefused(SessionStation &station, const QString &what) override;
     // Each raises its signal once the step in progress is stored, nothing when its commit fails:
     // no one is told of money or a session that the database does not hold.
-    void DoBooking(SessionStation &Station, const Booking &Booked) override;
-    void DoNewSession(TClient &Client);
-    void DoSessionEnd(TClient &Client, const SessionSummary &Summary);
-    void DoClientConnect(TClient &Client);
-    void DoClientDisconnect(TClient &Client);
+    void DoBooking(SessionStation &station, const Booking &booked) override;
+    void DoNewSession(TClient &client);
+    void DoSessionEnd(TClient &client, const SessionSummary &summary);
+    void DoClientConnect(TClient &client);
+    void DoClientDisconnect(TClient &client);
     // What the station list shows of the station may have changed: told once the step in progress
     // is stored, when it did (clientChange).
-    void DoClientChange(TClient &Client);
-    void DoRequestRefused(TClient &Client, TLoginResult Code, const QString &TriedName);
+    void DoClientChange(TClient &client);
+    void DoRequestRefused(TClient &client, TLoginResult code, const QString &triedName);
 
 signals:
     void newClient(TClient *client);
@@ -203,7 +203,7 @@ signals:
     // The session is the station's Session() (none when it ended in the step that started it);
     // Restored() tells a session rebuilt from its row.
     void newSession(TClient *client);
-    void sessoionEnd(TClient *client, const SessionSummary &summary);
+    void sessionEnd(TClient *client, const SessionSummary &summary);
     void logOutBillableSession(TClient *client);
     void newOrder(TClient *client);
     // Orders were billed and deleted.
@@ -240,30 +240,30 @@ signals:
 
 private:
     // Runs Tell with the station once the step in progress is stored (at once outside a step).
-    void WhenStepStored(TClient &Client, std::function<void(TClient *)> Tell);
+    void WhenStepStored(TClient &client, std::function<void(TClient *)> tell);
     // Raises clientChange when the station's row differs from what it was last told to be.
-    void AnnounceClientChange(TClient &Client);
+    void AnnounceClientChange(TClient &client);
     class TickSuspension;
 
-    void ConnectionClosed(TkxConnectionItem *Connection);
-    void DataReceived(TkxConnectionItem *Connection, const QByteArray &Payload);
-    void Admit(TkxConnectionItem *Connection, const QByteArray &Payload);
-    void Register(TkxConnectionItem *Connection, const StationHello &Hello);
+    void ConnectionClosed(TkxConnectionItem *connection);
+    void DataReceived(TkxConnectionItem *connection, const QByteArray &payload);
+    void Admit(TkxConnectionItem *connection, const QByteArray &payload);
+    void Register(TkxConnectionItem *connection, const StationHello &hello);
     // Admits the connection and binds it to the station.
-    void Bind(TClient &Client, TkxConnectionItem *Connection);
+    void Bind(TClient &client, TkxConnectionItem *connection);
     enum class SessionRestore { None, FromDatabase };
     // RefreshClients and RefreshSettings.
-    void ReloadStations(SessionRestore Sessions);
-    void AddClient(TClient *Client);
-    void RemoveClient(TClient *Client);
+    void ReloadStations(SessionRestore sessions);
+    void AddClient(TClient *client);
+    void RemoveClient(TClient *client);
     void UpdateTickTimer();
     // Logs when the writes of the ticks begin to fail, and when they are stored again.
-    void ReportTickStored(bool Stored);
+    void ReportTickStored(bool stored);
     // Sends the next slice of the tick's answers, or all that are left; the last ends the tick.
-    void SendTickAnswers(qsizetype Count);
-    TClient *ClientOf(const SessionStation &Station) const;
-    TClient *FindAccountClient(TSessionType Kind, int AccountId) const;
-    void PlayWarning(const QString &File);
+    void SendTickAnswers(qsizetype count);
+    TClient *ClientOf(const SessionStation &station) const;
+    TClient *FindAccountClient(TSessionType kind, int accountId) const;
+    void PlayWarning(const QString &file);
 
     const Clock &m_clock;
     SoundPlayer &m_sounds;

@@ -8,11 +8,11 @@ void TBasicPricingItem::Assign(const TBasicPricingItem &source)
     m_RoundEvery = source.m_RoundEvery;
 }
 
-PricingCharge TBasicPricingItem::CalcMinutes(qint64 Minutes) const
+PricingCharge TBasicPricingItem::CalcMinutes(qint64 minutes) const
 {
     if (m_RoundEvery == 0)
-        return {Minutes, Currency()};
+        return {minutes, Currency()};
     const qint64 step = m_RoundEvery;
-    const qint64 billed = CeilDiv(Minutes, step) * step;
+    const qint64 billed = CeilDiv(minutes, step) * step;
     return {billed, m_HourRate.mulDiv(billed, 60)};
 }

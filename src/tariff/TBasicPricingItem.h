@@ -19,7 +19,7 @@ public:
     void Assign(const TBasicPricingItem &source);
 
     // Minutes rounded up to whole steps, priced at the hourly rate.
-    PricingCharge CalcMinutes(qint64 Minutes) const;
+    PricingCharge CalcMinutes(qint64 minutes) const;
 
 private:
     Currency m_HourRate;

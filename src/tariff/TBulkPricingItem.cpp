@@ -15,10 +15,10 @@ void TBulkPricingItem::Assign(const TBulkPricingItem &source)
     m_BlockRate = source.m_BlockRate;
 }
 
-PricingCharge TBulkPricingItem::CalcMinutes(qint64 Minutes) const
+PricingCharge TBulkPricingItem::CalcMinutes(qint64 minutes) const
 {
     if (m_BlockTime == 0)
-        return {Minutes, Currency()};
-    const qint64 blocks = CeilDiv(Minutes, m_BlockTime);
+        return {minutes, Currency()};
+    const qint64 blocks = CeilDiv(minutes, m_BlockTime);
     return {blocks * m_BlockTime, m_BlockRate.multipliedBy(blocks)};
 }

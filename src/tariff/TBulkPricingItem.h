@@ -19,7 +19,7 @@ public:
     void Assign(const TBulkPricingItem &source);
 
     // The block applied as often as the minutes need; a block of 0 minutes charges nothing.
-    PricingCharge CalcMinutes(qint64 Minutes) const;
+    PricingCharge CalcMinutes(qint64 minutes) const;
 
 private:
     int m_BlockTime = 0;

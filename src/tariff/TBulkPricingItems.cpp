@@ -13,15 +13,15 @@ void TBulkPricingItems::setBlockCursor(int value)
     m_BlockCursor = std::max(value, 0);
 }
 
-PricingCharge TBulkPricingItems::CalcMinutes(qint64 Minutes)
+PricingCharge TBulkPricingItems::CalcMinutes(qint64 minutes)
 {
     if (isEmpty())
-        return {Minutes, Currency()};
+        return {minutes, Currency()};
     if (!m_ContinueBlocks)
         ResetCursor();
 
     PricingCharge charge;
-    qint64 remaining = Minutes;
+    qint64 remaining = minutes;
     for (; remaining > 0 && m_BlockCursor < Count(); ++m_BlockCursor) {
         // A block of 0 minutes is still charged its rate, and the walk goes on.
         const TBulkPricingItem &block = Items(m_BlockCursor);

@@ -27,7 +27,7 @@ public:
 
     // Charges the blocks from the cursor on, moving it past every block begun. An empty list
     // charges nothing for the minutes.
-    PricingCharge CalcMinutes(qint64 Minutes);
+    PricingCharge CalcMinutes(qint64 minutes);
 
 private:
     bool m_ContinueBlocks = false;

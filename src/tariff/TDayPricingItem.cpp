@@ -45,20 +45,20 @@ void TDayPricingItem::Assign(const TDayPricingItem &source)
     m_WeekDays = source.m_WeekDays;
 }
 
-bool TDayPricingItem::Matches(Moment Cur, Moment EndTime) const
+bool TDayPricingItem::Matches(Moment cur, Moment endTime) const
 {
-    if (!m_WeekDays.contains(Cur.weekDay()))
+    if (!m_WeekDays.contains(cur.weekDay()))
         return false;
-    const Moment stretchEnd = std::min(EndTime, Cur.lastMillisecondOfDay());
-    return m_endMSecs - Cur.msecsOfDay() > 1 && stretchEnd.msecsOfDay() - m_startMSecs > 1;
+    const Moment stretchEnd = std::min(endTime, cur.lastMillisecondOfDay());
+    return m_endMSecs - cur.msecsOfDay() > 1 && stretchEnd.msecsOfDay() - m_startMSecs > 1;
 }
 
-Moment TDayPricingItem::WindowStart(Moment Cur) const
+Moment TDayPricingItem::WindowStart(Moment cur) const
 {
-    return std::max(Cur, Cur.atMSecsOfDay(m_startMSecs));
+    return std::max(cur, cur.atMSecsOfDay(m_startMSecs));
 }
 
-Moment TDayPricingItem::WindowEnd(Moment From, Moment EndTime) const
+Moment TDayPricingItem::WindowEnd(Moment from, Moment endTime) const
 {
-    return std::min(EndTime, From.atMSecsOfDay(m_endMSecs));
+    return std::min(endTime, from.atMSecsOfDay(m_endMSecs));
 }

@@ -25,11 +25,11 @@ public:
     // Whether the window serves the walk at Cur: Cur's weekday is one of its days, Cur is before
     // the window's end, and the window starts before the earlier of EndTime and the end of Cur's
     // day (each by more than a millisecond).
-    bool Matches(Moment Cur, Moment EndTime) const;
+    bool Matches(Moment cur, Moment endTime) const;
     // The later of Cur and the window's start on Cur's date.
-    Moment WindowStart(Moment Cur) const;
+    Moment WindowStart(Moment cur) const;
     // The earlier of EndTime and the window's end on From's date.
-    Moment WindowEnd(Moment From, Moment EndTime) const;
+    Moment WindowEnd(Moment from, Moment endTime) const;
 
 private:
     qint64 m_startMSecs = 0;

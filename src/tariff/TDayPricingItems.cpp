@@ -1,9 +1,9 @@
 #include "tariff/TDayPricingItems.h"
 
-TDayPricingItem *TDayPricingItems::FindDayItem(Moment Cur, Moment EndTime)
+TDayPricingItem *TDayPricingItems::FindDayItem(Moment cur, Moment endTime)
 {
     for (TDayPricingItem &item : *this) {
-        if (item.Matches(Cur, EndTime))
+        if (item.Matches(cur, endTime))
             return &item;
     }
     return nullptr;

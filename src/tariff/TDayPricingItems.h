@@ -10,5 +10,5 @@ class TDayPricingItems final : public TOwnedCollection<TDayPricingItem>
 public:
     // The first window in list order that serves the walk at Cur (TDayPricingItem::Matches), or
     // none.
-    TDayPricingItem *FindDayItem(Moment Cur, Moment EndTime);
+    TDayPricingItem *FindDayItem(Moment cur, Moment endTime);
 };

@@ -15,17 +15,17 @@ void TPricingItem::Clear()
     m_BulkPricingItems.Clear();
 }
 
-PricingCharge TPricingItem::CalcMinutes(qint64 Minutes)
+PricingCharge TPricingItem::CalcMinutes(qint64 minutes)
 {
-    return m_PricingType == TPricingType::ptBulk ? m_BulkPricingItems.CalcMinutes(Minutes)
-                                                 : m_BasicPricingItem.CalcMinutes(Minutes);
+    return m_PricingType == TPricingType::ptBulk ? m_BulkPricingItems.CalcMinutes(minutes)
+                                                 : m_BasicPricingItem.CalcMinutes(minutes);
 }
 
-PricingCharge TPricingItem::CalcSpan(Moment FromTime, Moment ToTime)
+PricingCharge TPricingItem::CalcSpan(Moment fromTime, Moment toTime)
 {
-    const qint64 seconds = Moment::wholeSecondsBetween(ToTime, FromTime);
+    const qint64 seconds = Moment::wholeSecondsBetween(toTime, fromTime);
     qint64 minutes = (seconds + 59) / 60;
-    if (minutes == 0 && FromTime.isBefore(ToTime))
+    if (minutes == 0 && fromTime.isBefore(toTime))
         minutes = 1;
     return CalcMinutes(minutes);
 }

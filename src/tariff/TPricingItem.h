@@ -26,10 +26,10 @@ public:
     void Clear();
 
     // The chosen part's charge for a number of minutes.
-    PricingCharge CalcMinutes(qint64 Minutes);
+    PricingCharge CalcMinutes(qint64 minutes);
     // The charge for the time from FromTime to ToTime: its whole seconds rounded up to minutes, and
     // at least one minute for any time of more than a millisecond.
-    PricingCharge CalcSpan(Moment FromTime, Moment ToTime);
+    PricingCharge CalcSpan(Moment fromTime, Moment toTime);
 
 private:
     TBasicPricingItem m_BasicPricingItem;

@@ -24,28 +24,28 @@ void TSessionPricing::Clear()
     m_DayPricing.Clear();
 }
 
-TPricingResult TSessionPricing::CalcCost(TDateTime StartTime, TDateTime EndTime)
+TPricingResult TSessionPricing::CalcCost(TDateTime startTime, TDateTime endTime)
 {
-    PricingWalk walk = walkFrom(StartTime);
-    return costUntil(walk, Moment::fromDateTime(EndTime).wholeSecond());
+    PricingWalk walk = walkFrom(startTime);
+    return costUntil(walk, Moment::fromDateTime(endTime).wholeSecond());
 }
 
-TPricingResult TSessionPricing::CalcCostForMinutes(int Minutes, TDateTime StartTime)
+TPricingResult TSessionPricing::CalcCostForMinutes(int minutes, TDateTime startTime)
 {
-    PricingWalk walk = walkFrom(StartTime);
-    return costUntil(walk, walk.start().addMinutes(Minutes));
+    PricingWalk walk = walkFrom(startTime);
+    return costUntil(walk, walk.start().addMinutes(minutes));
 }
 
-TPricingResult TSessionPricing::CalcFirstMinuteCost(TDateTime StartTime)
+TPricingResult TSessionPricing::CalcFirstMinuteCost(TDateTime startTime)
 {
-    return CalcCostForMinutes(1, StartTime);
+    return CalcCostForMinutes(1, startTime);
 }
 
-TPricingResult TSessionPricing::CalcMinutesForAmount(TDateTime StartTime, Currency Amount)
+TPricingResult TSessionPricing::CalcMinutesForAmount(TDateTime startTime, Currency amount)
 {
     if (IsTimeFree())
         return {};
-    PricingWalk walk = walkFrom(StartTime);
+    PricingWalk walk = walkFrom(startTime);
     const auto costFor = [&](qint64 minutes) { return costUntil(walk, walk.start().addMinutes(minutes)); };
 
     // Doubling while the amount covers the total, halving back towards the last count it covered
@@ -55,7 +55,7 @@ TPricingResult TSessionPricing::CalcMinutesForAmount(TDateTime StartTime, Curren
     qint64 low = 0;
     qint64 minutes = 1;
     while (minutes != low) {
-        if (costFor(minutes).Total <= Amount) {
+        if (costFor(minutes).Total <= amount) {
             low = minutes;
             minutes = std::min<qint64>(2 * minutes, MaxMinutesForAmount);
         } else {
@@ -77,16 +77,16 @@ bool TSessionPricing::IsFree()
     return m_BasicFee.isZero() && m_MinPrice.isZero() && IsTimeFree();
 }
 
-PricingWalk TSessionPricing::walkFrom(TDateTime StartTime)
+PricingWalk TSessionPricing::walkFrom(TDateTime startTime)
 {
-    return PricingWalk(m_DefaultPricing, m_DayPricing, Moment::fromDateTime(StartTime).wholeSecond());
+    return PricingWalk(m_DefaultPricing, m_DayPricing, Moment::fromDateTime(startTime).wholeSecond());
 }
 
-TPricingResult TSessionPricing::costUntil(PricingWalk &walk, Moment EndTime)
+TPricingResult TSessionPricing::costUntil(PricingWalk &walk, Moment endTime)
 {
     if (!m_Billable)
         return {};
-    const PricingCharge charge = walk.chargeUntil(EndTime);
+    const PricingCharge charge = walk.chargeUntil(endTime);
     return {int(std::min<qint64>(charge.Minutes, std::numeric_limits<int>::max())), charge.Cost,
             std::max(m_MinPrice, SaturatedSum(charge.Cost, m_BasicFee))};
 }

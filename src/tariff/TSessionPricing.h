@@ -50,23 +50,23 @@ public:
     void Clear();
 
     // The price of the time from StartTime to EndTime (milliseconds dropped). Not Billable: all 0.
-    TPricingResult CalcCost(TDateTime StartTime, TDateTime EndTime);
+    TPricingResult CalcCost(TDateTime startTime, TDateTime endTime);
     // CalcCost over Minutes minutes from StartTime.
-    TPricingResult CalcCostForMinutes(int Minutes, TDateTime StartTime);
+    TPricingResult CalcCostForMinutes(int minutes, TDateTime startTime);
     // What the first minute from StartTime costs: whether a credit suffices to start.
-    TPricingResult CalcFirstMinuteCost(TDateTime StartTime);
+    TPricingResult CalcFirstMinuteCost(TDateTime startTime);
     // The calculation for the most minutes from StartTime whose Total does not exceed Amount, at
     // most MaxMinutesForAmount; all 0 when the time is free. An amount below the first minute gives
     // the empty interval (0 minutes, Total the greater of MinPrice and BasicFee).
-    TPricingResult CalcMinutesForAmount(TDateTime StartTime, Currency Amount);
+    TPricingResult CalcMinutesForAmount(TDateTime startTime, Currency amount);
     // The seven days from now cost nothing (a fee or minimum price may still be due).
     bool IsTimeFree();
     // IsTimeFree(), and neither a basic fee nor a minimum price.
     bool IsFree();
 
 private:
-    PricingWalk walkFrom(TDateTime StartTime);
-    TPricingResult costUntil(PricingWalk &walk, Moment EndTime);
+    PricingWalk walkFrom(TDateTime startTime);
+    TPricingResult costUntil(PricingWalk &walk, Moment endTime);
 
     const Clock *m_clock = nullptr;
     bool m_Billable = true;

@@ -16,7 +16,7 @@ static_assert(DayNames.size() == EnumCount<TWeekDay>);
 
 QString defaultRowDisplayName(const Languages &languages, TextId defaultRowName, int key, const QString &name)
 {
-    return key == 1 ? languages.LanguageText(defaultRowName) : name;
+    return key == 1 ? languages.languageText(defaultRowName) : name;
 }
 
 } // namespace
@@ -25,15 +25,15 @@ std::optional<QString> LoginResultText(const Languages &languages, int code)
 {
     using namespace Texts::DataModule;
     switch (code) {
-    case 1: return languages.LanguageText(UnknownUserResult);
-    case 2: return languages.LanguageText(WrongPasswordResult);
-    case 3: return languages.LanguageText(UnknownCodeResult);
+    case 1: return languages.languageText(UnknownUserResult);
+    case 2: return languages.languageText(WrongPasswordResult);
+    case 3: return languages.languageText(UnknownCodeResult);
     case 4:
-    case 5: return languages.LanguageText(NotEnoughCreditResult);
-    case 6: return languages.LanguageText(NotActiveResult);
-    case 7: return languages.LanguageText(ExpiredResult);
-    case 8: return languages.LanguageText(InUseResult);
-    case 9: return languages.LanguageText(StationHasSessionResult);
+    case 5: return languages.languageText(NotEnoughCreditResult);
+    case 6: return languages.languageText(NotActiveResult);
+    case 7: return languages.languageText(ExpiredResult);
+    case 8: return languages.languageText(InUseResult);
+    case 9: return languages.languageText(StationHasSessionResult);
     default: break;
     }
     if (code >= 10 && code <= 16)
@@ -46,7 +46,7 @@ QString WeekDaysText(const Languages &languages, TWeekDays days)
     QString text;
     for (int day = 0; day < EnumCount<TWeekDay>; ++day) {
         if (days.contains(static_cast<TWeekDay>(day)))
-            text += u',' + languages.LanguageText(DayNames[day]);
+            text += u',' + languages.languageText(DayNames[day]);
     }
     // Only the comma before the first name goes; a lone comma (a day without a name) stays.
     if (text.size() > 1)
@@ -63,9 +63,9 @@ std::optional<QString> SystemActionName(const Languages &languages, TSystemActio
 {
     using enum TSystemActionType;
     switch (action) {
-    case satShutdown: return languages.LanguageText(Texts::DataModule::ShutdownAction);
-    case satRestart: return languages.LanguageText(Texts::DataModule::RestartAction);
-    case satLogOff: return languages.LanguageText(Texts::DataModule::LogOffAction);
+    case satShutdown: return languages.languageText(Texts::DataModule::ShutdownAction);
+    case satRestart: return languages.languageText(Texts::DataModule::RestartAction);
+    case satLogOff: return languages.languageText(Texts::DataModule::LogOffAction);
     default: return std::nullopt;
     }
 }

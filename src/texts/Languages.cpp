@@ -57,7 +57,7 @@ bool Languages::storeCurrentLanguage(const QString &folder, const QString &name)
     return settings.save(settingsFilePath(folder));
 }
 
-QString Languages::LanguageText(int section, int id) const
+QString Languages::languageText(int section, int id) const
 {
     if (m_currentLanguage.isEmpty())
         return {};
@@ -69,7 +69,7 @@ QString Languages::LanguageText(int section, int id) const
     return text;
 }
 
-void Languages::SetLanguage(const QString &name)
+void Languages::setLanguage(const QString &name)
 {
     if (name == m_currentLanguage)
         return;

@@ -22,14 +22,14 @@ struct LanguageEntry
 // A language is a file named exactly as the language (no extension), an INI file whose sections
 // and keys are numbers and whose values are the texts. Lookups are served from memory: the file is
 // looked at again at most once a second of the clock (IniFileCache) and parsed again only when it
-// changed, or read again at the next lookup after CheckLanguageFile.
+// changed, or read again at the next lookup after checkLanguageFile.
 class Languages final
 {
     Q_DISABLE_COPY_MOVE(Languages)
 
 public:
     // Reads the current language from the folder's "Language" file (none when the file is missing
-    // or names no valid language). SetLanguage broadcasts its change to `notifications`; clock
+    // or names no valid language). setLanguage broadcasts its change to `notifications`; clock
     // paces the looks at the language file.
     Languages(const QString &folder, MessageMonitorList &notifications, const Clock &clock);
 
@@ -48,16 +48,16 @@ public:
 
     // Key `id` of section `section` of the current language's file with every "~n~" turned into a
     // line break; empty when the file, the section or the key is missing.
-    QString LanguageText(int section, int id) const;
-    QString LanguageText(TextId text) const { return LanguageText(text.section, text.id); }
+    QString languageText(int section, int id) const;
+    QString languageText(TextId text) const { return languageText(text.section, text.id); }
     // The next lookup reads the language file again, however recently one did: for those who
     // learn of a change to it sooner than the clock would tell.
-    void CheckLanguageFile() { m_languageFile.invalidate(); }
+    void checkLanguageFile() { m_languageFile.invalidate(); }
 
     // Makes another language current: stores it in the "Language" file (a failed write keeps the
     // change for this run only) and broadcasts Notifications::LanguageChanged. Choosing the current
     // language, or a name that cannot be a language, changes nothing.
-    void SetLanguage(const QString &name);
+    void setLanguage(const QString &name);
 
     // One entry per icon ("*.ico" or "*.png") in the folder, by name; empty without the folder.
     QList<LanguageEntry> languageList() const;

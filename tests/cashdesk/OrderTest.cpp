@@ -45,9 +45,9 @@ public:
     void DoOrderChange() override { ++orderChanges; }
     void DoInputRefused(SessionStation &, const QString &) override {}
     void DoBooking(SessionStation &, const Booking &) override {}
-    void DoBillClient(SessionStation &, TBillType BillType, TSaleList &List, TSales &Sales) override
+    void DoBillClient(SessionStation &, TBillType billType, TSaleList &list, TSales &sales) override
     {
-        cashDesk->Open(Sales, List, BillType);
+        cashDesk->Open(sales, list, billType);
         atCashDesk(*cashDesk);
     }
 

@@ -273,12 +273,12 @@ TEST_F(DataSetAccounts, EmployeesLoadTheirLoginColumnsOnly)
     sql("INSERT INTO Employees (UserName, Password, FristName, AccessRights) VALUES ('Chef', 'digest', 'Hans', '1010')");
     TEmployeeItem employee;
     dataSet.LoadEmployeeByName(QStringLiteral("chef"), employee);
-    EXPECT_EQ(employee.ID(), 1);
+    EXPECT_EQ(employee.Id(), 1);
     EXPECT_EQ(employee.Password(), QStringLiteral("digest"));
     EXPECT_EQ(employee.AccessRights(), QStringLiteral("1010"));
     EXPECT_EQ(employee.FirstName(), QString());
     dataSet.LoadEmployee(2, employee);
-    EXPECT_EQ(employee.ID(), -1);
+    EXPECT_EQ(employee.Id(), -1);
 }
 
 } // namespace

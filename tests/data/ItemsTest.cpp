@@ -59,14 +59,14 @@ TEST(Items, LogedOutRaisesBothEventsInOrder)
 TEST(Items, AssignCopiesValuesThroughTheSettersButNotTheHandler)
 {
     TEmployeeItem source;
-    source.setID(3);
+    source.setId(3);
     source.setAccessRights(QStringLiteral("1010"));
     source.OnChange = [](TEmployeeItem *) { FAIL() << "the source's handler must not be copied"; };
     TEmployeeItem target;
     int changes = 0;
     target.OnChange = [&](TEmployeeItem *) { ++changes; };
     target.Assign(source);
-    EXPECT_EQ(target.ID(), 3);
+    EXPECT_EQ(target.Id(), 3);
     EXPECT_EQ(target.AccessRights(), QStringLiteral("1010"));
     EXPECT_EQ(changes, 2);
 

@@ -198,7 +198,7 @@ TEST_F(ServerFixture, ASessionThatRunsOutInTheTickEndsThereAndTheStationHearsNoK
     auto station = admit();
     station->send(StationMessages::prepaidStart(money(2)));
     ASSERT_TRUE(station->nextOf(smCreditBooked));
-    QSignalSpy ends(&server, &TServer::sessoionEnd);
+    QSignalSpy ends(&server, &TServer::sessionEnd);
 
     // Two hours begun are paid; in the 121st minute the credit is used up.
     clock.advanceMinutes(121);

@@ -245,7 +245,7 @@ TEST_F(BookingEvents, ASessionsEndTellsItsLengthAndCostAndARestoredSessionSaysSo
     QList<bool> started;
     QList<SessionSummary> ended;
     QObject::connect(&server, &TServer::newSession, &server, [&](TClient *client) { started.append(client->Session()->Restored()); });
-    QObject::connect(&server, &TServer::sessoionEnd, &server, [&](TClient *, const SessionSummary &summary) { ended.append(summary); });
+    QObject::connect(&server, &TServer::sessionEnd, &server, [&](TClient *, const SessionSummary &summary) { ended.append(summary); });
 
     station->loginUser(QStringLiteral("ann"), password());
     ASSERT_TRUE(station->nextOf(smSessionSales));

@@ -19,10 +19,10 @@ using enum TStationMessageType;
 class OpenBills final : public CashDeskHost
 {
 public:
-    void OpenBill(TClient &Client, std::shared_ptr<CashDeskBill> Bill) override
+    void OpenBill(TClient &client, std::shared_ptr<CashDeskBill> bill) override
     {
-        stations.append(&Client);
-        bills.append(std::move(Bill));
+        stations.append(&client);
+        bills.append(std::move(bill));
     }
 
     QList<TClient *> stations;
@@ -85,7 +85,7 @@ TEST_F(CashDeskHostTest, AFinalBillIsHandedOverAtOnceAndEndsTheSessionWhenBooked
 {
     auto station = loggedOutPayLater();
     QSignalSpy waiting(&server, &TServer::billClient);
-    QSignalSpy ends(&server, &TServer::sessoionEnd);
+    QSignalSpy ends(&server, &TServer::sessionEnd);
 
     CashDeskBill &bill = finalBill(*station);
 
@@ -138,7 +138,7 @@ TEST_F(CashDeskHostTest, ABookingThatFailsMidwayStoresNothingAndTheBillCanBeBook
     lines.append(SaleRecord(TWareType::wtAnother, -1, QStringLiteral("Refused"), 1, Currency(), money(2)));
     // The receipt and the time line are written, then the second line fails.
     sql("CREATE TRIGGER RefuseLine BEFORE INSERT ON Transactions WHEN NEW.WareName = 'Refused' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    QSignalSpy ends(&server, &TServer::sessoionEnd);
+    QSignalSpy ends(&server, &TServer::sessionEnd);
 
     const OperationResult failed = bill.Book(TPayType::ptCash, lines, [] {});
 
@@ -212,7 +212,7 @@ TEST_F(CashDeskHostTest, ASwapThatCannotBeStoredLeavesBothStationsAsTheyWere)
     clock.advanceMinutes(1);
     sql("CREATE TRIGGER RefuseClock BEFORE UPDATE OF EndTime ON Sessions BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     QSignalSpy starts(&server, &TServer::newSession);
-    QSignalSpy ends(&server, &TServer::sessoionEnd);
+    QSignalSpy ends(&server, &TServer::sessionEnd);
 
     const OperationResult moved = server.SwapSession(clientOf(*from), clientOf(*to));
 

@@ -56,11 +56,11 @@ void ServerProcess::launch(const QStringList &extraArguments)
 
 bool ServerProcess::waitUntilServing()
 {
-    static const QRegularExpression Serving(QStringLiteral("serving stations on port (\\d+)"));
+    static const QRegularExpression servingLine(QStringLiteral("serving stations on port (\\d+)"));
     QRegularExpressionMatch match;
     const bool serving = QTest::qWaitFor(
         [&] {
-            match = Serving.match(QString::fromUtf8(log().sliced(m_runStart)));
+            match = servingLine.match(QString::fromUtf8(log().sliced(m_runStart)));
             return match.hasMatch() || !running();
         },
         TimeoutMs);

@@ -149,7 +149,7 @@ TEST_F(ServerFixture, ASessionEndingInsideItsOwnMessageOutlivesTheEventsAndIsThe
     const int sessionId = client.Session()->Item().Id();
     int endedId = 0;
     QObject::connect(&client, &TClient::endSession, [&](TClient *, TSession *session) { endedId = session->Item().Id(); });
-    QSignalSpy ends(&server, &TServer::sessoionEnd);
+    QSignalSpy ends(&server, &TServer::sessionEnd);
 
     // A guest owes nothing: logging out finishes the session inside its own message.
     station->send(StationMessages::logoutRequest());
@@ -207,7 +207,7 @@ TEST_F(ServerFixture, APayLaterSessionBilledAtTheCashDeskEndsAfterTheBill)
     QObject::connect(&server, &TServer::billClient, [](TClient *, TSales *sales, const TSaleList &lines, TBillType) {
         sales->SellList(TPayType::ptCash, lines);
     });
-    QSignalSpy ends(&server, &TServer::sessoionEnd);
+    QSignalSpy ends(&server, &TServer::sessionEnd);
     client.BillClient(TBillType::bltEnd);
     EXPECT_EQ(ends.size(), 1);
     EXPECT_EQ(client.Session(), nullptr);

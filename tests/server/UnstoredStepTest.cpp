@@ -138,7 +138,7 @@ TEST_P(UnstoredStep, LeavesMemoryAsStoredAnswersAFailureAndIsStoredOnceTheDataba
     // its undoing rebuilt: for them the step never happened.
     int sessionEvents = 0;
     const QMetaObject::Connection started = QObject::connect(&server, &TServer::newSession, [&] { ++sessionEvents; });
-    const QMetaObject::Connection ended = QObject::connect(&server, &TServer::sessoionEnd, [&] { ++sessionEvents; });
+    const QMetaObject::Connection ended = QObject::connect(&server, &TServer::sessionEnd, [&] { ++sessionEvents; });
     const QList<QByteArray> refused = answersTo(*station, step.request());
     QObject::disconnect(started);
     QObject::disconnect(ended);

@@ -99,7 +99,7 @@ TEST_F(DataModuleTexts, TheDefaultRowIsNamedByTheLanguage)
         EXPECT_EQ(TariffDisplayName(*languages, key, renamed), renamed) << key;
 
     folder.write(QStringLiteral("Deutsch"), "[31]\n10=Standardtarif\n");
-    languages->SetLanguage(QStringLiteral("Deutsch"));
+    languages->setLanguage(QStringLiteral("Deutsch"));
     EXPECT_EQ(TariffDisplayName(*languages, 1, renamed), QStringLiteral("Standardtarif"));
 }
 

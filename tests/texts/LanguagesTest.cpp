@@ -46,15 +46,15 @@ TEST(Languages, LooksUpKeysOfSections)
         {2, 1, QString()}, // missing section
     };
     for (const auto &c : cases)
-        EXPECT_EQ(languages->LanguageText(c.section, c.id), c.text) << c.section << '/' << c.id;
+        EXPECT_EQ(languages->languageText(c.section, c.id), c.text) << c.section << '/' << c.id;
 }
 
 TEST(Languages, EveryLookupIsEmptyWithoutALanguageOrItsFile)
 {
     LanguageFolder folder;
     folder.write(QStringLiteral("English"), SampleLanguage);
-    EXPECT_EQ(folder.open(QString())->LanguageText(1, 1), QString()); // none chosen
-    EXPECT_EQ(folder.open(QStringLiteral("Klingon"))->LanguageText(1, 1), QString()); // no such file
+    EXPECT_EQ(folder.open(QString())->languageText(1, 1), QString()); // none chosen
+    EXPECT_EQ(folder.open(QStringLiteral("Klingon"))->languageText(1, 1), QString()); // no such file
     EXPECT_EQ(folder.open(QStringLiteral("../English"))->currentLanguage(), QString()); // not a name
     EXPECT_EQ(folder.open(QStringLiteral("  English  "))->currentLanguage(), QStringLiteral("English"));
 }
@@ -64,8 +64,8 @@ TEST(Languages, ReadsFilesThatAreNotUtf8AsWindows1252)
     LanguageFolder folder;
     folder.write(QStringLiteral("Deutsch"), "[1]\n1=Gr\xfc\xdf""e \x80 5\n");
     folder.write(QStringLiteral("Utf8"), "\xef\xbb\xbf[1]\n1=Gr\xc3\xbc\xc3\x9f""e \xe2\x82\xac 5\n");
-    EXPECT_EQ(folder.open(QStringLiteral("Deutsch"))->LanguageText(1, 1), QStringLiteral("Grüße € 5"));
-    EXPECT_EQ(folder.open(QStringLiteral("Utf8"))->LanguageText(1, 1), QStringLiteral("Grüße € 5"));
+    EXPECT_EQ(folder.open(QStringLiteral("Deutsch"))->languageText(1, 1), QStringLiteral("Grüße € 5"));
+    EXPECT_EQ(folder.open(QStringLiteral("Utf8"))->languageText(1, 1), QStringLiteral("Grüße € 5"));
 }
 
 TEST(Languages, LooksAtAChangedFileOnceASecondAtMost)
@@ -73,14 +73,14 @@ TEST(Languages, LooksAtAChangedFileOnceASecondAtMost)
     LanguageFolder folder;
     folder.write(QStringLiteral("English"), "[1]\n1=old\n");
     const auto languages = folder.open(QStringLiteral("English"));
-    ASSERT_EQ(languages->LanguageText(1, 1), QStringLiteral("old"));
+    ASSERT_EQ(languages->languageText(1, 1), QStringLiteral("old"));
 
     // Within the second the texts come from memory, whatever became of the file.
     folder.write(QStringLiteral("English"), "[1]\n1=longer\n");
     folder.clock.advanceMilliseconds(999);
-    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("old"));
+    EXPECT_EQ(languages->languageText(1, 1), QStringLiteral("old"));
     folder.clock.advanceMilliseconds(1);
-    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("longer"));
+    EXPECT_EQ(languages->languageText(1, 1), QStringLiteral("longer"));
 
     // Same size: the modification time tells.
     folder.write(QStringLiteral("English"), "[1]\n1=LONGER\n");
@@ -89,14 +89,14 @@ TEST(Languages, LooksAtAChangedFileOnceASecondAtMost)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     file.close();
     folder.clock.advanceSeconds(1);
-    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("LONGER"));
+    EXPECT_EQ(languages->languageText(1, 1), QStringLiteral("LONGER"));
 
     ASSERT_TRUE(QFile::remove(folder.path(QStringLiteral("English"))));
-    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("LONGER"));
+    EXPECT_EQ(languages->languageText(1, 1), QStringLiteral("LONGER"));
     folder.clock.advanceSeconds(1);
-    EXPECT_EQ(languages->LanguageText(1, 1), QString());
+    EXPECT_EQ(languages->languageText(1, 1), QString());
     folder.write(QStringLiteral("English"), "[1]\n1=back\n");
-    EXPECT_EQ(languages->LanguageText(1, 1), QString()) << "a missing file is not looked for at every lookup either";
+    EXPECT_EQ(languages->languageText(1, 1), QString()) << "a missing file is not looked for at every lookup either";
 }
 
 TEST(Languages, LooksAtTheFileAtOnceWhenTold)
@@ -104,11 +104,11 @@ TEST(Languages, LooksAtTheFileAtOnceWhenTold)
     LanguageFolder folder;
     folder.write(QStringLiteral("English"), "[1]\n1=old\n");
     const auto languages = folder.open(QStringLiteral("English"));
-    ASSERT_EQ(languages->LanguageText(1, 1), QStringLiteral("old"));
+    ASSERT_EQ(languages->languageText(1, 1), QStringLiteral("old"));
 
     folder.write(QStringLiteral("English"), "[1]\n1=new\n");
-    languages->CheckLanguageFile();
-    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("new"));
+    languages->checkLanguageFile();
+    EXPECT_EQ(languages->languageText(1, 1), QStringLiteral("new"));
 }
 
 struct BroadcastRecorder
@@ -130,12 +130,12 @@ TEST(Languages, SwitchingStoresTheLanguageAndBroadcastsOnce)
     Languages languages(folder.dir.path(), folder.notifications, folder.clock);
     BroadcastRecorder recorder(folder.notifications);
 
-    languages.SetLanguage(QStringLiteral("English"));
+    languages.setLanguage(QStringLiteral("English"));
     EXPECT_TRUE(recorder.received.isEmpty()) << "choosing the active language broadcasts nothing";
 
-    languages.SetLanguage(QStringLiteral("Deutsch"));
+    languages.setLanguage(QStringLiteral("Deutsch"));
     EXPECT_EQ(recorder.received, QList<int>{Notifications::LanguageChanged});
-    EXPECT_EQ(languages.LanguageText(1, 1), QStringLiteral("Arbeitsschicht"));
+    EXPECT_EQ(languages.languageText(1, 1), QStringLiteral("Arbeitsschicht"));
     EXPECT_EQ(Languages(folder.dir.path(), folder.notifications, folder.clock).currentLanguage(), QStringLiteral("Deutsch"));
     const auto stored = IniFile::load(folder.path(QStringLiteral("Language")));
     ASSERT_TRUE(stored);
@@ -148,7 +148,7 @@ TEST(Languages, AFailedWriteKeepsTheChangeForThisRun)
     BroadcastRecorder recorder(notifications);
     const ManualClock clock;
     Languages languages(QStringLiteral("/nonexistent/Languages"), notifications, clock);
-    languages.SetLanguage(QStringLiteral("Deutsch"));
+    languages.setLanguage(QStringLiteral("Deutsch"));
     EXPECT_EQ(languages.currentLanguage(), QStringLiteral("Deutsch"));
     EXPECT_EQ(recorder.received, QList<int>{Notifications::LanguageChanged});
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent/Languages/Language")));
@@ -161,7 +161,7 @@ TEST(Languages, NamesThatCannotBeLanguagesChangeNothing)
     BroadcastRecorder recorder(folder.notifications);
     for (const QString &name : {QString(), QStringLiteral(".."), QStringLiteral("../Data"), QStringLiteral("a\\b"),
                                 QStringLiteral("two\nlines")}) {
-        languages->SetLanguage(name);
+        languages->setLanguage(name);
         EXPECT_EQ(languages->currentLanguage(), QStringLiteral("English")) << name.toStdString();
     }
     EXPECT_TRUE(recorder.received.isEmpty());

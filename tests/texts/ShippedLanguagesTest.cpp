@@ -87,7 +87,7 @@ TEST(ShippedLanguages, NeverOverwriteWhatIsThere)
 
     EXPECT_EQ(languages->currentLanguage(), QStringLiteral("English"));
     EXPECT_EQ(Languages::readCurrentLanguage(folder.dir.path()), QStringLiteral("English"));
-    EXPECT_EQ(languages->LanguageText(1, 1), QStringLiteral("Our own wording"));
+    EXPECT_EQ(languages->languageText(1, 1), QStringLiteral("Our own wording"));
     EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("Deutsch")))) << "missing files are still added";
 }
 
@@ -108,7 +108,7 @@ TEST(ShippedLanguages, EveryCatalogueTextIsInEveryShippedLanguage)
     for (const QString &name : ShippedLanguageNames) {
         const auto languages = folder.open(name);
         for (const Texts::CatalogueEntry &entry : Texts::Catalogue()) {
-            EXPECT_FALSE(languages->LanguageText(entry.text).trimmed().isEmpty())
+            EXPECT_FALSE(languages->languageText(entry.text).trimmed().isEmpty())
                 << name.toStdString() << " has no text for " << entry.name << " (" << entry.text.section << '/'
                 << entry.text.id << ')';
         }

@@ -24,19 +24,19 @@ int FlatRateDuration::Seconds() const
     return int(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-QString FlatRateLineName(int Seconds)
+QString FlatRateLineName(int lengthSeconds)
 {
-    const qint64 seconds = std::max(Seconds, 0);
+    const qint64 seconds = std::max(lengthSeconds, 0);
     const auto twoDigits = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
     return QStringLiteral("Flat: ") + twoDigits(seconds / 3600) + u':' + twoDigits(seconds / 60 % 60) + u':'
         + twoDigits(seconds % 60) + QStringLiteral(" h");
 }
 
-TSaleRec FlatRateSaleLine(int Seconds, Currency Price, Currency ServerVatPercent, TDateTime Now)
+TSaleRec FlatRateSaleLine(int seconds, Currency price, Currency serverVatPercent, TDateTime now)
 {
-    TSaleRec line = SaleRecord(TWareType::wtAnother, -1, FlatRateLineName(Seconds), 1, ServerVatPercent, Price);
-    line.Date = Now;
+    TSaleRec line = SaleRecord(TWareType::wtAnother, -1, FlatRateLineName(seconds), 1, serverVatPercent, price);
+    line.Date = now;
     line.PayType = TPayType::ptCredit;
-    line.PayAmount = Price;
+    line.PayAmount = price;
     return line;
 }

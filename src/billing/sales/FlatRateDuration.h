@@ -23,8 +23,8 @@ struct FlatRateDuration
 
 // The name of the sale line of a booked flat rate: "Flat: 24:00:00 h", the hours with as many
 // digits as they need.
-QString FlatRateLineName(int Seconds);
+QString FlatRateLineName(int lengthSeconds);
 
 // The line a booked flat rate is sold into its session with: paid from credit at the server's VAT,
 // at now.
-TSaleRec FlatRateSaleLine(int Seconds, Currency Price, Currency ServerVatPercent, TDateTime Now);
+TSaleRec FlatRateSaleLine(int seconds, Currency price, Currency serverVatPercent, TDateTime now);

@@ -7,57 +7,57 @@
 
 namespace {
 
-void StoreReceiptsAndItems(TSales &Sales, TkxDataSet &DataSet, std::function<void(TReceipt &)> FillReceipt)
+void StoreReceiptsAndItems(TSales &sales, TkxDataSet &dataSet, std::function<void(TReceipt &)> fillReceipt)
 {
-    Sales.OnNewReceipt = [&DataSet, FillReceipt = std::move(FillReceipt)](TSales *, TReceipt &receipt) {
-        FillReceipt(receipt);
-        DataSet.AddReceipt(receipt);
+    sales.OnNewReceipt = [&dataSet, fillReceipt = std::move(fillReceipt)](TSales *, TReceipt &receipt) {
+        fillReceipt(receipt);
+        dataSet.AddReceipt(receipt);
     };
-    Sales.OnNewItem = [&DataSet](TSales *, TSaleItem &item) { DataSet.AddTransaction(item); };
+    sales.OnNewItem = [&dataSet](TSales *, TSaleItem &item) { dataSet.AddTransaction(item); };
 }
 
 } // namespace
 
-void ConnectStationSales(TSales &Sales, TkxDataSet &DataSet, const Clock &clock, std::function<int()> StationId)
+void ConnectStationSales(TSales &sales, TkxDataSet &dataSet, const Clock &clock, std::function<int()> stationId)
 {
-    StoreReceiptsAndItems(Sales, DataSet, [&clock, StationId = std::move(StationId)](TReceipt &receipt) {
-        receipt.ClientID = StationId();
+    StoreReceiptsAndItems(sales, dataSet, [&clock, stationId = std::move(stationId)](TReceipt &receipt) {
+        receipt.ClientID = stationId();
         receipt.ReceiptDate = clock.now();
     });
-    Sales.OnGetWareTypes = [](TSales *, TWareTypes &wareTypes) {
+    sales.OnGetWareTypes = [](TSales *, TWareTypes &wareTypes) {
         wareTypes = {TWareType::wtProduct, TWareType::wtCode, TWareType::wtMinutes, TWareType::wtAnother};
     };
 }
 
-void ConnectCashSales(TSales &Sales, TkxDataSet &DataSet)
+void ConnectCashSales(TSales &sales, TkxDataSet &dataSet)
 {
-    StoreReceiptsAndItems(Sales, DataSet, [](TReceipt &) {});
+    StoreReceiptsAndItems(sales, dataSet, [](TReceipt &) {});
 }
 
-void ConnectPrepaidTimeSales(TSales &Sales, const Clock &clock, std::function<bool(TSessionPricing &Tariff)> PrepaidTariff,
-                             std::function<void(TPayType PayType, const TSaleList &List)> StartSession)
+void ConnectPrepaidTimeSales(TSales &sales, const Clock &clock, std::function<bool(TSessionPricing &tariff)> prepaidTariff,
+                             std::function<void(TPayType payType, const TSaleList &list)> startSession)
 {
-    Sales.OnGetWareTypes = [](TSales *, TWareTypes &wareTypes) { wareTypes = {TWareType::wtMinutes}; };
-    Sales.OnGetPayTypes = [](TSales *, Currency, TPayTypes &payTypes) { payTypes = {TPayType::ptCash, TPayType::ptDebit}; };
-    Sales.OnCalcDurationCost = [&clock, PrepaidTariff = std::move(PrepaidTariff)](TSales *, int duration, TCostInfo1 &costInfo) {
+    sales.OnGetWareTypes = [](TSales *, TWareTypes &wareTypes) { wareTypes = {TWareType::wtMinutes}; };
+    sales.OnGetPayTypes = [](TSales *, Currency, TPayTypes &payTypes) { payTypes = {TPayType::ptCash, TPayType::ptDebit}; };
+    sales.OnCalcDurationCost = [&clock, prepaidTariff = std::move(prepaidTariff)](TSales *, int duration, TCostInfo1 &costInfo) {
         TSessionPricing tariff(&clock);
-        if (PrepaidTariff(tariff))
+        if (prepaidTariff(tariff))
             costInfo = DurationCost(tariff, duration, clock.now());
     };
-    Sales.OnNewReceipt1 = [StartSession = std::move(StartSession)](TSales *, TPayType payType, const TSaleList &list) {
-        StartSession(payType, list);
+    sales.OnNewReceipt1 = [startSession = std::move(startSession)](TSales *, TPayType payType, const TSaleList &list) {
+        startSession(payType, list);
     };
 }
 
-TCostInfo1 DurationCost(TSessionPricing &Tariff, int Minutes, TDateTime Start)
+TCostInfo1 DurationCost(TSessionPricing &tariff, int minutes, TDateTime start)
 {
-    const TPricingResult price = Tariff.CalcCostForMinutes(Minutes, Start);
+    const TPricingResult price = tariff.CalcCostForMinutes(minutes, start);
     TCostInfo1 costInfo;
     costInfo.Minutes = price.Minutes;
     costInfo.Cost = price.Cost;
     costInfo.Total = price.Total;
-    costInfo.IsFree = Tariff.IsFree();
-    costInfo.IsTimeFree = Tariff.IsTimeFree();
-    costInfo.FirstMinuteCost = Tariff.CalcFirstMinuteCost(Start).Cost;
+    costInfo.IsFree = tariff.IsFree();
+    costInfo.IsTimeFree = tariff.IsTimeFree();
+    costInfo.FirstMinuteCost = tariff.CalcFirstMinuteCost(start).Cost;
     return costInfo;
 }

@@ -17,18 +17,18 @@ class TSessionPricing;
 // station's (the ClientID that StationId gives at the time of the sale), dated now and stored;
 // every item is stored as a transaction of it. A station sells products, codes, time and other
 // items.
-void ConnectStationSales(TSales &Sales, TkxDataSet &DataSet, const Clock &clock, std::function<int()> StationId);
+void ConnectStationSales(TSales &sales, TkxDataSet &dataSet, const Clock &clock, std::function<int()> stationId);
 
 // The console's cash sales: every receipt and every item is stored as it comes.
-void ConnectCashSales(TSales &Sales, TkxDataSet &DataSet);
+void ConnectCashSales(TSales &sales, TkxDataSet &dataSet);
 
 // The console's sale of prepaid time on a station without session: only time is sold, paid in
 // cash or later. Its price comes from the tariff that PrepaidTariff loads for the selected station
 // (false: no tariff, nothing is priced). Nothing is stored here: StartSession starts the prepaid
 // session with the pay type and the booked lines, and sells them into it.
-void ConnectPrepaidTimeSales(TSales &Sales, const Clock &clock, std::function<bool(TSessionPricing &Tariff)> PrepaidTariff,
-                             std::function<void(TPayType PayType, const TSaleList &List)> StartSession);
+void ConnectPrepaidTimeSales(TSales &sales, const Clock &clock, std::function<bool(TSessionPricing &tariff)> prepaidTariff,
+                             std::function<void(TPayType payType, const TSaleList &list)> startSession);
 
 // What Minutes more minutes from Start cost on a tariff: the tact minutes, cost and total of
 // CalcCostForMinutes, with the tariff's free flags and the cost of its first minute.
-TCostInfo1 DurationCost(TSessionPricing &Tariff, int Minutes, TDateTime Start);
+TCostInfo1 DurationCost(TSessionPricing &tariff, int minutes, TDateTime start);

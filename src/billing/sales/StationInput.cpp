@@ -18,156 +18,156 @@ constexpr TPayTypes SessionPayments{TPayType::ptDebit, TPayType::ptCredit};
 const Currency HundredPercent = Currency::fromUnits(100);
 
 // Exact, with every decimal the station sent.
-QString MoneyText(Currency Amount)
+QString MoneyText(Currency amount)
 {
-    return Amount.format(QStringLiteral("0.00##"), QLocale::c());
+    return amount.format(QStringLiteral("0.00##"), QLocale::c());
 }
 
-QString WareName(quint8 Raw)
+QString WareName(quint8 raw)
 {
     static constexpr std::array Names{"product", "code", "print job", "credit", "minutes", "application", "web address",
                                       "other item", "credit transfer"};
-    return Raw < Names.size() ? QString::fromLatin1(Names[Raw]) : QStringLiteral("unknown ware %1").arg(Raw);
+    return raw < Names.size() ? QString::fromLatin1(Names[raw]) : QStringLiteral("unknown ware %1").arg(raw);
 }
 
-QString PayName(quint8 Raw)
+QString PayName(quint8 raw)
 {
     static constexpr std::array Names{"cash", "credit", "the open bill", "machine cash", "a code", "PayPal"};
-    return Raw < Names.size() ? QString::fromLatin1(Names[Raw]) : QStringLiteral("unknown pay type %1").arg(Raw);
+    return raw < Names.size() ? QString::fromLatin1(Names[raw]) : QStringLiteral("unknown pay type %1").arg(raw);
 }
 
-QString SaleText(const TSaleRec &Sale)
+QString SaleText(const TSaleRec &sale)
 {
     return QStringLiteral("sale of \"%1\" (%2, quantity %3, amount %4, paid by %5)")
-        .arg(Sale.WareName.text(), WareName(Sale.WareType.raw()))
-        .arg(qint32(Sale.Quantity))
-        .arg(MoneyText(Sale.Amount), PayName(Sale.PayType.raw()));
+        .arg(sale.WareName.text(), WareName(sale.WareType.raw()))
+        .arg(qint32(sale.Quantity))
+        .arg(MoneyText(sale.Amount), PayName(sale.PayType.raw()));
 }
 
-QString OrderLineText(const TOrderRec &Line, qsizetype Index, qsizetype Count)
+QString OrderLineText(const TOrderRec &line, qsizetype index, qsizetype count)
 {
     return QStringLiteral("order line %1 of %2 (product %3 \"%4\", quantity %5, price %6)")
-        .arg(Index + 1)
-        .arg(Count)
-        .arg(qint32(Line.ProdID))
-        .arg(Line.ProdName.text())
-        .arg(qint32(Line.Quantity))
-        .arg(MoneyText(Line.Price));
+        .arg(index + 1)
+        .arg(count)
+        .arg(qint32(line.ProdID))
+        .arg(line.ProdName.text())
+        .arg(qint32(line.Quantity))
+        .arg(MoneyText(line.Price));
 }
 
 // Why an amount of money may not be booked at all; empty when it may.
-QString AmountFault(Currency Amount)
+QString AmountFault(Currency amount)
 {
-    if (Amount < Currency())
+    if (amount < Currency())
         return QStringLiteral("the amount is negative");
-    if (!Amount.fitsOneTransaction())
+    if (!amount.fitsOneTransaction())
         return QStringLiteral("the amount is beyond any transaction");
     return {};
 }
 
-QString VatFault(Currency Percent)
+QString VatFault(Currency percent)
 {
-    if (Percent < Currency() || Percent > HundredPercent)
+    if (percent < Currency() || percent > HundredPercent)
         return QStringLiteral("the VAT rate is not between 0 and 100 %");
     return {};
 }
 
 } // namespace
 
-StationInput::StationInput(int CurrencyDigits, ProductLookup Product, Refusals Refused)
-    : m_digits(std::clamp(CurrencyDigits, 0, 4))
-    , m_product(std::move(Product))
-    , m_refused(std::move(Refused))
+StationInput::StationInput(int currencyDigits, ProductLookup product, Refusals refused)
+    : m_digits(std::clamp(currencyDigits, 0, 4))
+    , m_product(std::move(product))
+    , m_refused(std::move(refused))
 {
 }
 
-StationInput StationInput::Of(const TServerSettingRec &Settings, TkxDataSet *DataSet, Refusals Refused)
+StationInput StationInput::Of(const TServerSettingRec &settings, TkxDataSet *dataSet, Refusals refused)
 {
-    const ProductLookup product = [DataSet](int ProdID) { return DataSet ? DataSet->FindProduct(ProdID) : std::nullopt; };
-    return StationInput(Settings.CurrencyDigits, product, std::move(Refused));
+    const ProductLookup product = [dataSet](int prodId) { return dataSet ? dataSet->FindProduct(prodId) : std::nullopt; };
+    return StationInput(settings.CurrencyDigits, product, std::move(refused));
 }
 
-std::nullopt_t StationInput::Refuse(const QString &What, const QString &Why) const
+std::nullopt_t StationInput::Refuse(const QString &what, const QString &why) const
 {
     if (m_refused)
-        m_refused(What + QStringLiteral(": ") + Why);
+        m_refused(what + QStringLiteral(": ") + why);
     return std::nullopt;
 }
 
-Currency StationInput::Cut(Currency Amount) const
+Currency StationInput::Cut(Currency amount) const
 {
     qint64 unit = 1;
     for (int digit = m_digits; digit < 4; ++digit)
         unit *= 10;
     // Integer division truncates towards zero.
-    return Currency::fromRaw(Amount.raw() / unit * unit);
+    return Currency::fromRaw(amount.raw() / unit * unit);
 }
 
-std::optional<Currency> StationInput::PrepaidStart(const QString &Request, Currency Amount) const
+std::optional<Currency> StationInput::PrepaidStart(const QString &request, Currency amount) const
 {
-    return TakenIn(Request, Amount, false);
+    return TakenIn(request, amount, false);
 }
 
-std::optional<Currency> StationInput::TopUp(const QString &Request, Currency Amount) const
+std::optional<Currency> StationInput::TopUp(const QString &request, Currency amount) const
 {
-    return TakenIn(Request, Amount, true);
+    return TakenIn(request, amount, true);
 }
 
-std::optional<Currency> StationInput::TakenIn(const QString &Request, Currency Amount, bool MoreThanNothing) const
+std::optional<Currency> StationInput::TakenIn(const QString &request, Currency amount, bool moreThanNothing) const
 {
-    const QString what = Request + u' ' + MoneyText(Amount);
-    if (const QString fault = AmountFault(Amount); !fault.isEmpty())
+    const QString what = request + u' ' + MoneyText(amount);
+    if (const QString fault = AmountFault(amount); !fault.isEmpty())
         return Refuse(what, fault);
-    const Currency booked = Cut(Amount);
-    if (MoreThanNothing && booked.isZero())
+    const Currency booked = Cut(amount);
+    if (moreThanNothing && booked.isZero())
         return Refuse(what, QStringLiteral("that is no money"));
     return booked;
 }
 
-std::optional<TSaleRec> StationInput::Sale(const TSaleRec &Sale, const OfferedPayTypes &SessionPayTypes) const
+std::optional<TSaleRec> StationInput::Sale(const TSaleRec &sale, const OfferedPayTypes &sessionPayTypes) const
 {
-    const QString what = SaleText(Sale);
-    const std::optional<TWareType> ware = Sale.WareType.value();
+    const QString what = SaleText(sale);
+    const std::optional<TWareType> ware = sale.WareType.value();
     if (!ware || !StationWares.contains(*ware))
         return Refuse(what, QStringLiteral("only the server books this kind of ware"));
-    if (Sale.Quantity < 1)
+    if (sale.Quantity < 1)
         return Refuse(what, QStringLiteral("the quantity is not positive"));
-    if (const QString fault = AmountFault(Sale.Amount); !fault.isEmpty())
+    if (const QString fault = AmountFault(sale.Amount); !fault.isEmpty())
         return Refuse(what, fault);
-    if (const QString fault = VatFault(Sale.PercentVAT); !fault.isEmpty())
+    if (const QString fault = VatFault(sale.PercentVAT); !fault.isEmpty())
         return Refuse(what, fault);
 
-    TSaleRec booked = Sale;
+    TSaleRec booked = sale;
     if (*ware == TWareType::wtProduct) {
-        const std::optional<TProductRec> product = m_product(qint32(Sale.WareID));
+        const std::optional<TProductRec> product = m_product(qint32(sale.WareID));
         if (!product)
-            return Refuse(what, QStringLiteral("there is no product %1").arg(qint32(Sale.WareID)));
+            return Refuse(what, QStringLiteral("there is no product %1").arg(qint32(sale.WareID)));
         // Saturates rather than overflows, and a saturated total matches no station's amount.
         const Currency price = product->Price;
-        if (price.multipliedBy(qint32(Sale.Quantity)) != Sale.Amount.get())
+        if (price.multipliedBy(qint32(sale.Quantity)) != sale.Amount.get())
             return Refuse(what, QStringLiteral("the product's price is %1").arg(MoneyText(price)));
         booked.WareName = product->ProdName.text();
         booked.PercentVAT = product->PercentVAT.get();
     } else {
-        booked.Amount = Cut(Sale.Amount);
+        booked.Amount = Cut(sale.Amount);
     }
     booked.PayAmount = booked.Amount;
 
     TPayTypes payable{TPayType::ptMachineCash};
-    if (SessionPayTypes)
-        payable = payable | (SessionPayTypes(booked.Amount) & SessionPayments);
-    const std::optional<TPayType> payType = Sale.PayType.value();
+    if (sessionPayTypes)
+        payable = payable | (sessionPayTypes(booked.Amount) & SessionPayments);
+    const std::optional<TPayType> payType = sale.PayType.value();
     if (!payType || !payable.contains(*payType))
-        return Refuse(what, QStringLiteral("it cannot be paid by %1 here").arg(PayName(Sale.PayType.raw())));
+        return Refuse(what, QStringLiteral("it cannot be paid by %1 here").arg(PayName(sale.PayType.raw())));
     return booked;
 }
 
-std::optional<TOrderList> StationInput::Order(const TOrderList &Lines) const
+std::optional<TOrderList> StationInput::Order(const TOrderList &lines) const
 {
-    TOrderList booked = Lines;
+    TOrderList booked = lines;
     for (qsizetype index = 0; index < booked.size(); ++index) {
         TOrderRec &line = booked[index];
-        const QString what = OrderLineText(Lines[index], index, Lines.size());
+        const QString what = OrderLineText(lines[index], index, lines.size());
         if (line.Quantity < 1)
             return Refuse(what, QStringLiteral("the quantity is not positive"));
         if (const QString fault = AmountFault(line.Price); !fault.isEmpty())

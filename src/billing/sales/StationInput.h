@@ -39,39 +39,39 @@ class StationInput final
 {
 public:
     // The stored product of an id; nothing when there is none.
-    using ProductLookup = std::function<std::optional<TProductRec>(int ProdID)>;
+    using ProductLookup = std::function<std::optional<TProductRec>(int prodId)>;
     // The pay types a session offers for an amount.
-    using OfferedPayTypes = std::function<TPayTypes(Currency Amount)>;
+    using OfferedPayTypes = std::function<TPayTypes(Currency amount)>;
     // Told what was refused and why, for the operator.
-    using Refusals = std::function<void(const QString &What)>;
+    using Refusals = std::function<void(const QString &what)>;
 
     // The answer to a request refused for its amount, of the requests the protocol answers with a
     // result: the amount does not buy anything.
     static constexpr TLoginResult RefusedAmountResult = TLoginResult::lrCreditBelowMinPrice;
 
     // CurrencyDigits: the decimals of the settings' currency format (0 to 4).
-    StationInput(int CurrencyDigits, ProductLookup Product, Refusals Refused);
+    StationInput(int currencyDigits, ProductLookup product, Refusals refused);
     // The rules with the server's settings and the data set's products (none without a data set).
-    static StationInput Of(const TServerSettingRec &Settings, TkxDataSet *DataSet, Refusals Refused);
+    static StationInput Of(const TServerSettingRec &settings, TkxDataSet *dataSet, Refusals refused);
 
     // An amount cut to the currency's decimals, towards zero.
-    Currency Cut(Currency Amount) const;
+    Currency Cut(Currency amount) const;
 
     // Each check gives the input as it is booked, or nothing once the refusal has been told.
 
     // Money a station took in for a prepaid session, named Request in the refusal.
-    std::optional<Currency> PrepaidStart(const QString &Request, Currency Amount) const;
+    std::optional<Currency> PrepaidStart(const QString &request, Currency amount) const;
     // Money a station took in for credit or a ticket, named Request in the refusal.
-    std::optional<Currency> TopUp(const QString &Request, Currency Amount) const;
+    std::optional<Currency> TopUp(const QString &request, Currency amount) const;
     // A sale into the station's session, whose pay types SessionPayTypes gives, or, without one
     // (an empty function), into the station's own sales.
-    std::optional<TSaleRec> Sale(const TSaleRec &Sale, const OfferedPayTypes &SessionPayTypes) const;
-    std::optional<TOrderList> Order(const TOrderList &Lines) const;
+    std::optional<TSaleRec> Sale(const TSaleRec &sale, const OfferedPayTypes &sessionPayTypes) const;
+    std::optional<TOrderList> Order(const TOrderList &lines) const;
 
 private:
-    std::optional<Currency> TakenIn(const QString &Request, Currency Amount, bool MoreThanNothing) const;
+    std::optional<Currency> TakenIn(const QString &request, Currency amount, bool moreThanNothing) const;
     // Tells the refusal; nothing is booked.
-    std::nullopt_t Refuse(const QString &What, const QString &Why) const;
+    std::nullopt_t Refuse(const QString &what, const QString &why) const;
 
     int m_digits;
     ProductLookup m_product;

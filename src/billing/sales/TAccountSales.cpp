@@ -1,6 +1,6 @@
 #include "billing/sales/TAccountSales.h"
 
-void TAccountSales::Sell(TReceipt &Header, const TSaleList &List)
+void TAccountSales::Sell(TReceipt &header, const TSaleList &list)
 {
-    SellWith(Header, List, ReceiptAccount::Keep);
+    SellWith(header, list, ReceiptAccount::Keep);
 }

@@ -10,5 +10,5 @@ class TAccountSales final : public TSales
 public:
     using TSales::TSales;
 
-    void Sell(TReceipt &Header, const TSaleList &List) override;
+    void Sell(TReceipt &header, const TSaleList &list) override;
 };

@@ -11,22 +11,22 @@ constexpr TWareTypes DefaultWareTypes{TWareType::wtProduct, TWareType::wtCode, T
 
 // Stations' records are checked where they arrive; a ware type byte that still lies outside the
 // enumeration is booked as an other item, by its name alone, rather than lose the line.
-TWareType WareTypeOf(const TSaleRec &Sale)
+TWareType WareTypeOf(const TSaleRec &sale)
 {
-    return Sale.WareType.value().value_or(TWareType::wtAnother);
+    return sale.WareType.value().value_or(TWareType::wtAnother);
 }
 
 } // namespace
 
-TSaleRec SaleRecord(TWareType WareType, int WareID, const QString &WareName, int Quantity, Currency PercentVAT, Currency Amount)
+TSaleRec SaleRecord(TWareType wareType, int wareId, const QString &wareName, int quantity, Currency percentVat, Currency amount)
 {
     TSaleRec sale;
-    sale.WareType = WareType;
-    sale.WareID = WareID;
-    sale.WareName = WareName;
-    sale.Quantity = Quantity;
-    sale.PercentVAT = PercentVAT;
-    sale.Amount = Amount;
+    sale.WareType = wareType;
+    sale.WareID = wareId;
+    sale.WareName = wareName;
+    sale.Quantity = quantity;
+    sale.PercentVAT = percentVat;
+    sale.Amount = amount;
     return sale;
 }
 
@@ -38,47 +38,47 @@ TSales::~TSales()
         OnDestroy(this);
 }
 
-void TSales::NewReceipt(TReceipt &Receipt)
+void TSales::NewReceipt(TReceipt &receipt)
 {
     if (OnNewReceipt)
-        OnNewReceipt(this, Receipt);
+        OnNewReceipt(this, receipt);
 }
 
-void TSales::AddItem(const TSaleItem &Item)
+void TSales::AddItem(const TSaleItem &item)
 {
     TSaleItem &kept = m_items.Add();
-    kept.Assign(Item);
+    kept.Assign(item);
     NotifyNewItem(kept);
 }
 
-void TSales::NotifyNewItem(TSaleItem &Item)
+void TSales::NotifyNewItem(TSaleItem &item)
 {
     if (OnNewItem)
-        OnNewItem(this, Item);
+        OnNewItem(this, item);
 }
 
-void TSales::Sell(TReceipt &Header, const TSaleList &List)
+void TSales::Sell(TReceipt &header, const TSaleList &list)
 {
-    SellWith(Header, List, ReceiptAccount::Reset);
+    SellWith(header, list, ReceiptAccount::Reset);
 }
 
-void TSales::SellWith(TReceipt &Header, const TSaleList &List, ReceiptAccount Account)
+void TSales::SellWith(TReceipt &header, const TSaleList &list, ReceiptAccount account)
 {
-    if (List.isEmpty()) {
+    if (list.isEmpty()) {
         if (OnAfterSelling)
             OnAfterSelling(this);
     } else {
-        Header.ClientID = -1;
-        Header.SessionID = -1;
-        Header.SessionType = TSessionType::stNone;
-        if (Account == ReceiptAccount::Reset) {
-            Header.AccountID = -1;
-            Header.AccountType = TAccountType::atNone;
+        header.ClientID = -1;
+        header.SessionID = -1;
+        header.SessionType = TSessionType::stNone;
+        if (account == ReceiptAccount::Reset) {
+            header.AccountID = -1;
+            header.AccountType = TAccountType::atNone;
         }
-        Header.ReceiptDate = m_clock.now();
-        NewReceipt(Header);
+        header.ReceiptDate = m_clock.now();
+        NewReceipt(header);
 
-        for (const TSaleRec &sale : List) {
+        for (const TSaleRec &sale : list) {
             TSaleItem item;
             item.setWareName(sale.WareName.text());
             item.setWareType(WareTypeOf(sale));
@@ -87,13 +87,13 @@ void TSales::SellWith(TReceipt &Header, const TSaleList &List, ReceiptAccount Ac
             item.setPercentVAT(sale.PercentVAT);
             item.setAmount(sale.Amount);
             item.setPayAmount(sale.PayAmount);
-            item.setPayType(Header.PayType);
-            item.setReceiptID(Header.ReceiptID);
+            item.setPayType(header.PayType);
+            item.setReceiptID(header.ReceiptID);
             AddItem(item);
         }
 
         if (OnNewReceipt1)
-            OnNewReceipt1(this, Header.PayType, List);
+            OnNewReceipt1(this, header.PayType, list);
         if (OnAfterSelling)
             OnAfterSelling(this);
     }
@@ -101,43 +101,43 @@ void TSales::SellWith(TReceipt &Header, const TSaleList &List, ReceiptAccount Ac
         OnSellingComplete(this);
 }
 
-void TSales::SellList(TPayType PayType, const TSaleList &List)
+void TSales::SellList(TPayType payType, const TSaleList &list)
 {
     TReceipt header;
-    header.PayType = PayType;
-    Sell(header, List);
+    header.PayType = payType;
+    Sell(header, list);
 }
 
-bool TSales::SellOne(const TSaleRec &Sale)
+bool TSales::SellOne(const TSaleRec &sale)
 {
     // Who pays cannot be guessed: a record without a valid pay type is not booked.
-    const std::optional<TPayType> payType = Sale.PayType.value();
+    const std::optional<TPayType> payType = sale.PayType.value();
     if (!payType) {
-        qWarning() << "A sale with the unknown pay type" << Sale.PayType.raw() << "was not booked:" << Sale.WareName.text();
+        qWarning() << "A sale with the unknown pay type" << sale.PayType.raw() << "was not booked:" << sale.WareName.text();
         return false;
     }
-    SellList(*payType, {Sale});
+    SellList(*payType, {sale});
     return true;
 }
 
-void TSales::SellOneAs(TPayType PayType, const TSaleRec &Sale)
+void TSales::SellOneAs(TPayType payType, const TSaleRec &sale)
 {
-    TSaleRec copy = Sale;
-    copy.PayType = PayType;
+    TSaleRec copy = sale;
+    copy.PayType = payType;
     SellOne(copy);
 }
 
-void TSales::SellOneWithReceipt(TReceipt &Header, const TSaleRec &Sale)
+void TSales::SellOneWithReceipt(TReceipt &header, const TSaleRec &sale)
 {
-    Sell(Header, {Sale});
+    Sell(header, {sale});
 }
 
-void TSales::ListByPayType(TPayTypes PayTypes, TSaleList &List) const
+void TSales::ListByPayType(TPayTypes payTypes, TSaleList &list) const
 {
     for (const TSaleItem &item : m_items) {
-        if (!PayTypes.contains(item.PayType()))
+        if (!payTypes.contains(item.PayType()))
             continue;
-        TSaleRec &sale = List.emplace_back();
+        TSaleRec &sale = list.emplace_back();
         sale.WareName = item.WareName();
         sale.WareType = item.WareType();
         sale.WareID = item.WareID();
@@ -148,21 +148,21 @@ void TSales::ListByPayType(TPayTypes PayTypes, TSaleList &List) const
     }
 }
 
-Currency TSales::SumByPayType(TPayTypes PayTypes) const
+Currency TSales::SumByPayType(TPayTypes payTypes) const
 {
     Currency sum;
     for (const TSaleItem &item : m_items) {
-        if (PayTypes.contains(item.PayType()))
+        if (payTypes.contains(item.PayType()))
             sum += item.Amount();
     }
     return sum;
 }
 
-TPayTypes TSales::GetPayTypes(Currency Amount)
+TPayTypes TSales::GetPayTypes(Currency amount)
 {
     TPayTypes payTypes = DefaultPayTypes;
     if (OnGetPayTypes)
-        OnGetPayTypes(this, Amount, payTypes);
+        OnGetPayTypes(this, amount, payTypes);
     return payTypes;
 }
 
@@ -174,8 +174,8 @@ TWareTypes TSales::GetWareTypes()
     return wareTypes;
 }
 
-void TSales::CalcDurationCost(int Duration, TCostInfo1 &CostInfo)
+void TSales::CalcDurationCost(int duration, TCostInfo1 &costInfo)
 {
     if (OnCalcDurationCost)
-        OnCalcDurationCost(this, Duration, CostInfo);
+        OnCalcDurationCost(this, duration, costInfo);
 }

@@ -1,17 +1,17 @@
 #include "billing/sales/TSessionSales.h"
 
-void TSessionSales::NewReceipt(TReceipt &Receipt)
+void TSessionSales::NewReceipt(TReceipt &receipt)
 {
-    if (Receipt.PayType != TPayType::ptDebit)
-        TSales::NewReceipt(Receipt);
+    if (receipt.PayType != TPayType::ptDebit)
+        TSales::NewReceipt(receipt);
 }
 
-void TSessionSales::AddItem(const TSaleItem &Item)
+void TSessionSales::AddItem(const TSaleItem &item)
 {
-    if (Item.PayType() == TPayType::ptDebit) {
-        TSales::AddItem(Item);
+    if (item.PayType() == TPayType::ptDebit) {
+        TSales::AddItem(item);
         return;
     }
-    TSaleItem paid = Item;
+    TSaleItem paid = item;
     NotifyNewItem(paid);
 }

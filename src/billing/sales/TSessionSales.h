@@ -11,7 +11,7 @@ public:
     using TSales::TSales;
 
     // Only a header paid otherwise than by ptDebit becomes a receipt.
-    void NewReceipt(TReceipt &Receipt) override;
+    void NewReceipt(TReceipt &receipt) override;
     // Keeps only ptDebit items in Items; every item raises OnNewItem.
-    void AddItem(const TSaleItem &Item) override;
+    void AddItem(const TSaleItem &item) override;
 };

@@ -41,12 +41,12 @@ struct Booking
     bool operator==(const Booking &) const = default;
 
     // The booking of a sale record that was sold, and so names a known pay type (TSales::SellOne).
-    static Booking ofSale(const TSaleRec &Sale, const QString &AccountName = QString())
+    static Booking ofSale(const TSaleRec &sale, const QString &accountName = QString())
     {
         return {.Kind = BookingKind::Sale,
-                .AccountName = AccountName,
-                .WareName = Sale.WareName.text(),
-                .Amount = Sale.Amount.get(),
-                .PayType = Sale.PayType.value().value_or(TPayType::ptCash)};
+                .AccountName = accountName,
+                .WareName = sale.WareName.text(),
+                .Amount = sale.Amount.get(),
+                .PayType = sale.PayType.value().value_or(TPayType::ptCash)};
     }
 };

@@ -9,11 +9,11 @@
 namespace {
 
 // The account's flat rate, if one is booked.
-TFlatEndInfo FlatRateOf(TkxDataSet *DataSet, TAccountType Kind, int AccountId)
+TFlatEndInfo FlatRateOf(TkxDataSet *dataSet, TAccountType kind, int accountId)
 {
     TFlatEndInfo flat;
-    if (DataSet)
-        DataSet->GetFlatEndTime(Kind, AccountId, flat);
+    if (dataSet)
+        dataSet->GetFlatEndTime(kind, accountId, flat);
     return flat;
 }
 
@@ -21,25 +21,25 @@ TFlatEndInfo FlatRateOf(TkxDataSet *DataSet, TAccountType Kind, int AccountId)
 
 namespace SessionFactory {
 
-std::unique_ptr<TSession> CreateFromItem(const Clock &clock, TkxDataSet *DataSet, const TSessionItem &Stored)
+std::unique_ptr<TSession> CreateFromItem(const Clock &clock, TkxDataSet *dataSet, const TSessionItem &stored)
 {
-    switch (Stored.SessionType()) {
+    switch (stored.SessionType()) {
     case TSessionType::stPostpaid:
-        return TPostPaidSession::CreateFromItem(clock, Stored);
+        return TPostPaidSession::CreateFromItem(clock, stored);
     case TSessionType::stPrepaid:
-        return TPrePaidSession::CreateFromItem(clock, Stored);
+        return TPrePaidSession::CreateFromItem(clock, stored);
     case TSessionType::stUser:
-        if (const TFlatEndInfo flat = FlatRateOf(DataSet, TAccountType::atUser, Stored.AccountId()); flat.HasFlat)
-            return TUserFlatSession::CreateFromItem(clock, Stored, flat.EndTime);
-        return TUserSession::CreateFromItem(clock, Stored);
+        if (const TFlatEndInfo flat = FlatRateOf(dataSet, TAccountType::atUser, stored.AccountId()); flat.HasFlat)
+            return TUserFlatSession::CreateFromItem(clock, stored, flat.EndTime);
+        return TUserSession::CreateFromItem(clock, stored);
     case TSessionType::stCode:
-        if (const TFlatEndInfo flat = FlatRateOf(DataSet, TAccountType::atCode, Stored.AccountId()); flat.HasFlat)
-            return TCodeFlatSession::CreateFromItem(clock, Stored, flat.EndTime);
-        return TCodeSession::CreateFromItem(clock, Stored);
+        if (const TFlatEndInfo flat = FlatRateOf(dataSet, TAccountType::atCode, stored.AccountId()); flat.HasFlat)
+            return TCodeFlatSession::CreateFromItem(clock, stored, flat.EndTime);
+        return TCodeSession::CreateFromItem(clock, stored);
     case TSessionType::stEmployee:
-        return TEmployeeSession::CreateFromItem(clock, Stored);
+        return TEmployeeSession::CreateFromItem(clock, stored);
     case TSessionType::stGuest:
-        return TGuestSession::CreateFromItem(clock, Stored);
+        return TGuestSession::CreateFromItem(clock, stored);
     case TSessionType::stNone:
         break;
     }

@@ -23,27 +23,27 @@ public:
     // as text.
     virtual const TServerSettingRec &ServerSettings() const = 0;
     // Name and GUID of every connected station.
-    virtual void FillClientList(QList<TClientRec> &List) const = 0;
+    virtual void FillClientList(QList<TClientRec> &list) const = 0;
 
     // A station wrote to the operator; the server raises OnNewServerMessage and plays the message
     // sound.
-    virtual void DoNewServerMessage(SessionStation &Station, const TMessageRec &Message) = 0;
+    virtual void DoNewServerMessage(SessionStation &station, const TMessageRec &message) = 0;
     // A station placed an order; OnNewOrder and the order sound.
-    virtual void DoNewOrder(SessionStation &Station) = 0;
+    virtual void DoNewOrder(SessionStation &station) = 0;
     // A session was logged out with something left to pay; OnLogOutBillableSession and the
     // end-of-session sound.
-    virtual void DoLogOutBillableSession(SessionStation &Station) = 0;
+    virtual void DoLogOutBillableSession(SessionStation &station) = 0;
     // Orders were billed and deleted; OnOrderChange.
     virtual void DoOrderChange() = 0;
     // A billing starts with the lines of List on Sales, the session's bill type in force: the server
     // hands the bill to its cash desk, which books it later, or lets it wait for the console.
-    virtual void DoBillClient(SessionStation &Station, TBillType BillType, TSaleList &List, TSales &Sales) = 0;
+    virtual void DoBillClient(SessionStation &station, TBillType billType, TSaleList &list, TSales &sales) = 0;
     // A station sent what it may not have booked, and nothing of it was: What says what and why,
     // for the operator.
-    virtual void DoInputRefused(SessionStation &Station, const QString &What) = 0;
+    virtual void DoInputRefused(SessionStation &station, const QString &what) = 0;
     // The station booked money (its sale, cash or a code's credit into the session); the server
     // tells of it once the step that booked it is stored.
-    virtual void DoBooking(SessionStation &Station, const Booking &Booked) = 0;
+    virtual void DoBooking(SessionStation &station, const Booking &booked) = 0;
 
 protected:
     ~SessionServer() = default;

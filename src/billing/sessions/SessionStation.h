@@ -24,14 +24,14 @@ public:
 
     // Sends one message payload (type byte and record) as one frame; dropped while the station is
     // not connected.
-    virtual void Send(const QByteArray &Payload) = 0;
+    virtual void Send(const QByteArray &payload) = 0;
     // Refuses a request: smResult with the code (nothing for 0), and the console learns of the
     // refusal with the user name or code that was tried (never a password), empty when none was.
-    virtual void SendResult(TLoginResult Code, const QString &TriedName) = 0;
+    virtual void SendResult(TLoginResult code, const QString &triedName) = 0;
 
     // The station's check of a prepaid code, testing only the refusals in Checks: 0 when the code
     // passes, else the first refusal that applies.
-    virtual TLoginResult CheckCode(const QString &Code, LoginChecks Checks) = 0;
+    virtual TLoginResult CheckCode(const QString &code, LoginChecks checks) = 0;
 
     // Leave for one slow password hash that logs nobody in (a new password, a new account), counted
     // against what the station may have hashed; false, counting nothing, while that is used up.
@@ -44,7 +44,7 @@ public:
     // OnSessoionEnd, and releases it. A session calls this from inside its own operations (Finish,
     // reached from a tick, a message or a sale), so the station takes the object over and destroys
     // it only after control has left it, never during the call.
-    virtual void EndSession(TSession &Session) = 0;
+    virtual void EndSession(TSession &session) = 0;
 
 protected:
     ~SessionStation() = default;

@@ -23,7 +23,7 @@ public:
     int BillableMinutes() override;
     // An account is topped up with credit, not with time.
     TWareTypes GetWareTypes() override;
-    void HandleMessage(QByteArrayView Payload) override;
+    void HandleMessage(QByteArrayView payload) override;
 
 protected:
     using TPrePaidSession::TPrePaidSession;
@@ -34,21 +34,21 @@ protected:
 
     // The account's row: read by the session's AccountId, written when a value differs (the stamp
     // is the session's, for every save of this account).
-    virtual void LoadAccountRow(TkxDataSet &DataSet, Account &Target) = 0;
-    virtual void SaveAccountRow(TkxDataSet &DataSet, const Account &Source, AccountRowStamp &Stamp) = 0;
+    virtual void LoadAccountRow(TkxDataSet &dataSet, Account &target) = 0;
+    virtual void SaveAccountRow(TkxDataSet &dataSet, const Account &source, AccountRowStamp &stamp) = 0;
     // What the kind of account adds once it is loaded.
-    virtual void TakeOverAccount(Account &Loaded) = 0;
+    virtual void TakeOverAccount(Account &loaded) = 0;
     void SaveAccount();
 
     // The expiry rules an account window edits.
-    static void TakeOverExpiryRules(Account &Target, const Account &Edited)
+    static void TakeOverExpiryRules(Account &target, const Account &edited)
     {
-        Target.setCanExpireFromFirstLogin(Edited.CanExpireFromFirstLogin());
-        Target.setCanExpireFromLastLogin(Edited.CanExpireFromLastLogin());
-        Target.setCanExpireFromDate(Edited.CanExpireFromDate());
-        Target.setFirstLoginExpireDays(Edited.FirstLoginExpireDays());
-        Target.setLastLoginExpireDays(Edited.LastLoginExpireDays());
-        Target.setExpireDate(Edited.ExpireDate());
+        target.setCanExpireFromFirstLogin(edited.CanExpireFromFirstLogin());
+        target.setCanExpireFromLastLogin(edited.CanExpireFromLastLogin());
+        target.setCanExpireFromDate(edited.CanExpireFromDate());
+        target.setFirstLoginExpireDays(edited.FirstLoginExpireDays());
+        target.setLastLoginExpireDays(edited.LastLoginExpireDays());
+        target.setExpireDate(edited.ExpireDate());
     }
 
 private:

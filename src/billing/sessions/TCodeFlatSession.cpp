@@ -1,11 +1,11 @@
 #include "billing/sessions/TCodeFlatSession.h"
 
-std::unique_ptr<TCodeFlatSession> TCodeFlatSession::Create(const Clock &clock, int CodeId, TDateTime FlatEndTime)
+std::unique_ptr<TCodeFlatSession> TCodeFlatSession::Create(const Clock &clock, int codeId, TDateTime flatEndTime)
 {
-    return NewAccountSession<TCodeFlatSession>(clock, CodeId, FlatEndTime);
+    return NewAccountSession<TCodeFlatSession>(clock, codeId, flatEndTime);
 }
 
-std::unique_ptr<TCodeFlatSession> TCodeFlatSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored, TDateTime FlatEndTime)
+std::unique_ptr<TCodeFlatSession> TCodeFlatSession::CreateFromItem(const Clock &clock, const TSessionItem &stored, TDateTime flatEndTime)
 {
-    return RestoredSession<TCodeFlatSession>(clock, Stored, FlatEndTime);
+    return RestoredSession<TCodeFlatSession>(clock, stored, flatEndTime);
 }

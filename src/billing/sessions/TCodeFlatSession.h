@@ -7,10 +7,10 @@
 class TCodeFlatSession final : public TFlatSession<TCodeSession>
 {
 public:
-    static std::unique_ptr<TCodeFlatSession> Create(const Clock &clock, int CodeId, TDateTime FlatEndTime);
-    static std::unique_ptr<TCodeFlatSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored, TDateTime FlatEndTime);
+    static std::unique_ptr<TCodeFlatSession> Create(const Clock &clock, int codeId, TDateTime flatEndTime);
+    static std::unique_ptr<TCodeFlatSession> CreateFromItem(const Clock &clock, const TSessionItem &stored, TDateTime flatEndTime);
 
 private:
     friend class TSession;
-    TCodeFlatSession(const Clock &clock, TDateTime FlatEndTime) : TFlatSession(clock, FlatEndTime) {}
+    TCodeFlatSession(const Clock &clock, TDateTime flatEndTime) : TFlatSession(clock, flatEndTime) {}
 };

@@ -4,29 +4,29 @@
 
 TCodeSession::TCodeSession(const Clock &clock) : TAccountSession(clock, TSessionType::stCode) {}
 
-std::unique_ptr<TCodeSession> TCodeSession::Create(const Clock &clock, int CodeId)
+std::unique_ptr<TCodeSession> TCodeSession::Create(const Clock &clock, int codeId)
 {
-    return NewAccountSession<TCodeSession>(clock, CodeId);
+    return NewAccountSession<TCodeSession>(clock, codeId);
 }
 
-std::unique_ptr<TCodeSession> TCodeSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored)
+std::unique_ptr<TCodeSession> TCodeSession::CreateFromItem(const Clock &clock, const TSessionItem &stored)
 {
-    return RestoredSession<TCodeSession>(clock, Stored);
+    return RestoredSession<TCodeSession>(clock, stored);
 }
 
-void TCodeSession::LoadAccountRow(TkxDataSet &DataSet, TCodeItem &Target)
+void TCodeSession::LoadAccountRow(TkxDataSet &dataSet, TCodeItem &target)
 {
-    DataSet.LoadCode(Item().AccountId(), Target);
+    dataSet.LoadCode(Item().AccountId(), target);
 }
 
-void TCodeSession::SaveAccountRow(TkxDataSet &DataSet, const TCodeItem &Source, AccountRowStamp &Stamp)
+void TCodeSession::SaveAccountRow(TkxDataSet &dataSet, const TCodeItem &source, AccountRowStamp &stamp)
 {
-    DataSet.UpdateCode(Source, &Stamp);
+    dataSet.UpdateCode(source, &stamp);
 }
 
-void TCodeSession::TakeOverAccount(TCodeItem &Loaded)
+void TCodeSession::TakeOverAccount(TCodeItem &loaded)
 {
-    Loaded.setSold(true);
+    loaded.setSold(true);
 }
 
 TAccountType TCodeSession::AccountType() const
@@ -39,16 +39,16 @@ QString TCodeSession::AccountName() const
     return AccountItem().Code();
 }
 
-void TCodeSession::ApplyCodeEdit(const TCodeItem &Edited)
+void TCodeSession::ApplyCodeEdit(const TCodeItem &edited)
 {
     TCodeItem &code = CodeItem();
-    code.setPricingId(Edited.PricingId());
-    code.setPricingType(Edited.PricingType());
-    code.setFlatPricingId(Edited.FlatPricingId());
-    code.setCode(Edited.Code());
-    code.setActive(Edited.Active());
-    code.setSold(Edited.Sold());
-    code.setOneUsing(Edited.OneUsing());
-    TakeOverExpiryRules(code, Edited);
+    code.setPricingId(edited.PricingId());
+    code.setPricingType(edited.PricingType());
+    code.setFlatPricingId(edited.FlatPricingId());
+    code.setCode(edited.Code());
+    code.setActive(edited.Active());
+    code.setSold(edited.Sold());
+    code.setOneUsing(edited.OneUsing());
+    TakeOverExpiryRules(code, edited);
     SaveAccount();
 }

@@ -8,14 +8,14 @@
 class TCodeSession : public TAccountSession<TCodeItem>
 {
 public:
-    static std::unique_ptr<TCodeSession> Create(const Clock &clock, int CodeId);
-    static std::unique_ptr<TCodeSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+    static std::unique_ptr<TCodeSession> Create(const Clock &clock, int codeId);
+    static std::unique_ptr<TCodeSession> CreateFromItem(const Clock &clock, const TSessionItem &stored);
 
     TCodeItem &CodeItem() { return AccountItem(); }
 
     // Takes over what the code window changed on the code while it is online, and saves it; the
     // credit stays the session's.
-    void ApplyCodeEdit(const TCodeItem &Edited);
+    void ApplyCodeEdit(const TCodeItem &edited);
 
     TAccountType AccountType() const override;
     QString AccountName() const override;
@@ -24,7 +24,7 @@ protected:
     friend class TSession;
     explicit TCodeSession(const Clock &clock);
 
-    void LoadAccountRow(TkxDataSet &DataSet, TCodeItem &Target) override;
-    void SaveAccountRow(TkxDataSet &DataSet, const TCodeItem &Source, AccountRowStamp &Stamp) override;
-    void TakeOverAccount(TCodeItem &Loaded) override;
+    void LoadAccountRow(TkxDataSet &dataSet, TCodeItem &target) override;
+    void SaveAccountRow(TkxDataSet &dataSet, const TCodeItem &source, AccountRowStamp &stamp) override;
+    void TakeOverAccount(TCodeItem &loaded) override;
 };

@@ -4,14 +4,14 @@
 
 TEmployeeSession::TEmployeeSession(const Clock &clock) : TPostPaidSession(clock, TSessionType::stEmployee) {}
 
-std::unique_ptr<TEmployeeSession> TEmployeeSession::Create(const Clock &clock, int EmployeeId)
+std::unique_ptr<TEmployeeSession> TEmployeeSession::Create(const Clock &clock, int employeeId)
 {
-    return NewAccountSession<TEmployeeSession>(clock, EmployeeId);
+    return NewAccountSession<TEmployeeSession>(clock, employeeId);
 }
 
-std::unique_ptr<TEmployeeSession> TEmployeeSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored)
+std::unique_ptr<TEmployeeSession> TEmployeeSession::CreateFromItem(const Clock &clock, const TSessionItem &stored)
 {
-    return RestoredSession<TEmployeeSession>(clock, Stored);
+    return RestoredSession<TEmployeeSession>(clock, stored);
 }
 
 void TEmployeeSession::InitObjects()
@@ -28,11 +28,11 @@ void TEmployeeSession::LoadAccount()
     LoadPricing(-1);
 }
 
-void TEmployeeSession::HandleMessage(QByteArrayView Payload)
+void TEmployeeSession::HandleMessage(QByteArrayView payload)
 {
-    const std::optional<TStationMessageType> type = MessageType(Payload);
+    const std::optional<TStationMessageType> type = MessageType(payload);
     if (!type || !HandleHistoryMessage(*type))
-        TPostPaidSession::HandleMessage(Payload);
+        TPostPaidSession::HandleMessage(payload);
 }
 
 TAccountType TEmployeeSession::AccountType() const

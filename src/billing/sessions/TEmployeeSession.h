@@ -8,13 +8,13 @@
 class TEmployeeSession final : public TPostPaidSession
 {
 public:
-    static std::unique_ptr<TEmployeeSession> Create(const Clock &clock, int EmployeeId);
-    static std::unique_ptr<TEmployeeSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+    static std::unique_ptr<TEmployeeSession> Create(const Clock &clock, int employeeId);
+    static std::unique_ptr<TEmployeeSession> CreateFromItem(const Clock &clock, const TSessionItem &stored);
 
     TEmployeeItem &EmployeeItem() { return *m_employeeItem; }
 
     void LoadAccount() override;
-    void HandleMessage(QByteArrayView Payload) override;
+    void HandleMessage(QByteArrayView payload) override;
     TAccountType AccountType() const override;
     QString AccountName() const override;
 

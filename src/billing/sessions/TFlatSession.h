@@ -20,7 +20,7 @@ public:
     qint64 RemainingSeconds() override { return DateTime::WholeSecondsBetween(m_FlatEndTime, this->Now()); }
 
 protected:
-    TFlatSession(const Clock &clock, TDateTime FlatEndTime) : AccountKind(clock), m_FlatEndTime(FlatEndTime) {}
+    TFlatSession(const Clock &clock, TDateTime flatEndTime) : AccountKind(clock), m_FlatEndTime(flatEndTime) {}
 
     // The flat rate was paid when it was booked: no tariff.
     void LoadPricing(int) override { AccountKind::LoadPricing(-1); }

@@ -7,9 +7,9 @@ std::unique_ptr<TGuestSession> TGuestSession::Create(const Clock &clock)
     return NewSession<TGuestSession>(clock);
 }
 
-std::unique_ptr<TGuestSession> TGuestSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored)
+std::unique_ptr<TGuestSession> TGuestSession::CreateFromItem(const Clock &clock, const TSessionItem &stored)
 {
-    return RestoredSession<TGuestSession>(clock, Stored);
+    return RestoredSession<TGuestSession>(clock, stored);
 }
 
 void TGuestSession::LoadAccount()

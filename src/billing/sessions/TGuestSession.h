@@ -7,7 +7,7 @@ class TGuestSession final : public TPostPaidSession
 {
 public:
     static std::unique_ptr<TGuestSession> Create(const Clock &clock);
-    static std::unique_ptr<TGuestSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+    static std::unique_ptr<TGuestSession> CreateFromItem(const Clock &clock, const TSessionItem &stored);
 
     void LoadAccount() override;
 

@@ -2,16 +2,16 @@
 
 #include "billing/sessions/SessionStation.h"
 
-TPostPaidSession::TPostPaidSession(const Clock &clock, TSessionType Kind) : TSession(clock, Kind) {}
+TPostPaidSession::TPostPaidSession(const Clock &clock, TSessionType kind) : TSession(clock, kind) {}
 
 std::unique_ptr<TPostPaidSession> TPostPaidSession::Create(const Clock &clock)
 {
     return NewSession<TPostPaidSession>(clock);
 }
 
-std::unique_ptr<TPostPaidSession> TPostPaidSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored)
+std::unique_ptr<TPostPaidSession> TPostPaidSession::CreateFromItem(const Clock &clock, const TSessionItem &stored)
 {
-    return RestoredSession<TPostPaidSession>(clock, Stored);
+    return RestoredSession<TPostPaidSession>(clock, stored);
 }
 
 void TPostPaidSession::LoadAccount()
@@ -19,24 +19,24 @@ void TPostPaidSession::LoadAccount()
     LoadPricing(Client() ? Client()->PostPricingId() : -1);
 }
 
-void TPostPaidSession::FillBarData(TBarData &Bar)
+void TPostPaidSession::FillBarData(TBarData &bar)
 {
-    TSession::FillBarData(Bar);
-    Bar.DurationTime = SecondsAsTime(ElapsedSeconds());
+    TSession::FillBarData(bar);
+    bar.DurationTime = SecondsAsTime(ElapsedSeconds());
 }
 
-void TPostPaidSession::FillSessionInfo(TSessionInfoRec &Rec)
+void TPostPaidSession::FillSessionInfo(TSessionInfoRec &rec)
 {
-    TSession::FillSessionInfo(Rec);
-    Rec.TimeFree = false;
+    TSession::FillSessionInfo(rec);
+    rec.TimeFree = false;
 }
 
-void TPostPaidSession::FillSessionState(TSessionStatusRec &Rec)
+void TPostPaidSession::FillSessionState(TSessionStatusRec &rec)
 {
-    TSession::FillSessionState(Rec);
-    Rec.TimeFree = false;
-    Rec.TimeValue = SecondsAsTime(ElapsedSeconds());
-    Rec.CreditLeft = Currency();
+    TSession::FillSessionState(rec);
+    rec.TimeFree = false;
+    rec.TimeValue = SecondsAsTime(ElapsedSeconds());
+    rec.CreditLeft = Currency();
 }
 
 TPayTypes TPostPaidSession::GetPayTypes(Currency)
@@ -82,8 +82,8 @@ Currency TPostPaidSession::AmountDue()
     return TimeCost() + OpenSalesTotal();
 }
 
-void TPostPaidSession::BuildBill(TSaleList &List)
+void TPostPaidSession::BuildBill(TSaleList &list)
 {
-    List.append(BuildTimeLine());
-    ListOpenItems(List);
+    list.append(BuildTimeLine());
+    ListOpenItems(list);
 }

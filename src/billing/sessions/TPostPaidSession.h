@@ -8,24 +8,24 @@ class TPostPaidSession : public TSession
 {
 public:
     static std::unique_ptr<TPostPaidSession> Create(const Clock &clock);
-    static std::unique_ptr<TPostPaidSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+    static std::unique_ptr<TPostPaidSession> CreateFromItem(const Clock &clock, const TSessionItem &stored);
 
     void LoadAccount() override;
-    void FillBarData(TBarData &Bar) override;
-    void FillSessionInfo(TSessionInfoRec &Rec) override;
-    void FillSessionState(TSessionStatusRec &Rec) override;
-    TPayTypes GetPayTypes(Currency Amount) override;
+    void FillBarData(TBarData &bar) override;
+    void FillSessionInfo(TSessionInfoRec &rec) override;
+    void FillSessionState(TSessionStatusRec &rec) override;
+    TPayTypes GetPayTypes(Currency amount) override;
     TWareTypes GetWareTypes() override;
     bool CanContinue() override;
-    bool HasCredit(Currency Amount) override;
+    bool HasCredit(Currency amount) override;
     Currency AvailableCredit() override;
     bool HasCreditLimit() override;
     int BillableMinutes() override;
     Currency AmountDue() override;
     // The time line, then the open items.
-    void BuildBill(TSaleList &List) override;
+    void BuildBill(TSaleList &list) override;
 
 protected:
     friend class TSession;
-    explicit TPostPaidSession(const Clock &clock, TSessionType Kind = TSessionType::stPostpaid);
+    explicit TPostPaidSession(const Clock &clock, TSessionType kind = TSessionType::stPostpaid);
 };

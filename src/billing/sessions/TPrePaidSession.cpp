@@ -24,18 +24,18 @@ int ClampedMinutes(qint64 minutes)
 
 } // namespace
 
-TPrePaidSession::TPrePaidSession(const Clock &clock, TSessionType Kind) : TSession(clock, Kind) {}
+TPrePaidSession::TPrePaidSession(const Clock &clock, TSessionType kind) : TSession(clock, kind) {}
 
-std::unique_ptr<TPrePaidSession> TPrePaidSession::Create(const Clock &clock, Currency StartCredit)
+std::unique_ptr<TPrePaidSession> TPrePaidSession::Create(const Clock &clock, Currency startCredit)
 {
     std::unique_ptr<TPrePaidSession> session = NewSession<TPrePaidSession>(clock);
-    session->Item().setStartCredit(StartCredit);
+    session->Item().setStartCredit(startCredit);
     return session;
 }
 
-std::unique_ptr<TPrePaidSession> TPrePaidSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored)
+std::unique_ptr<TPrePaidSession> TPrePaidSession::CreateFromItem(const Clock &clock, const TSessionItem &stored)
 {
-    return RestoredSession<TPrePaidSession>(clock, Stored);
+    return RestoredSession<TPrePaidSession>(clock, stored);
 }
 
 void TPrePaidSession::InitObjects()
@@ -51,9 +51,9 @@ Currency TPrePaidSession::UsableCredit() const
     return Item().StartCredit() - m_CreditLimit;
 }
 
-Currency TPrePaidSession::CreditAfter(Currency TimeCost) const
+Currency TPrePaidSession::CreditAfter(Currency timeCost) const
 {
-    const Currency credit = Item().StartCredit() - TimeCost;
+    const Currency credit = Item().StartCredit() - timeCost;
     if (m_NoLimitCredit)
         return credit;
     return std::max(credit, std::min(m_CreditLimit, Item().StartCredit()));
@@ -76,9 +76,9 @@ Currency TPrePaidSession::AvailableCredit()
     return Item().StartCredit() - TimeCost() - m_CreditLimit;
 }
 
-bool TPrePaidSession::HasCredit(Currency Amount)
+bool TPrePaidSession::HasCredit(Currency amount)
 {
-    return m_NoLimitCredit || Amount <= AvailableCredit();
+    return m_NoLimitCredit || amount <= AvailableCredit();
 }
 
 bool TPrePaidSession::HasCreditLimit()
@@ -116,16 +116,16 @@ void TPrePaidSession::RecalcPaidMinutes()
     Refresh();
 }
 
-void TPrePaidSession::CalcDurationCost(int Duration, TCostInfo1 &CostInfo)
+void TPrePaidSession::CalcDurationCost(int duration, TCostInfo1 &costInfo)
 {
     const TDateTime start = Item().StartTime();
     const TPricingResult paid = Pricing().CalcCostForMinutes(m_PaidMinutes, start);
-    const TCostInfo1 withMore = DurationCost(Pricing(), ClampedMinutes(qint64(m_PaidMinutes) + std::max(Duration, 0)), start);
-    CostInfo = withMore;
-    CostInfo.Minutes = withMore.Minutes - paid.Minutes;
-    CostInfo.Cost = withMore.Cost - paid.Cost;
+    const TCostInfo1 withMore = DurationCost(Pricing(), ClampedMinutes(qint64(m_PaidMinutes) + std::max(duration, 0)), start);
+    costInfo = withMore;
+    costInfo.Minutes = withMore.Minutes - paid.Minutes;
+    costInfo.Cost = withMore.Cost - paid.Cost;
     // More time on a running session pays no second fee or minimum price.
-    CostInfo.Total = CostInfo.Cost;
+    costInfo.Total = costInfo.Cost;
 }
 
 // --- Lifecycle --------------------------------------------------------------------------------
@@ -156,9 +156,9 @@ void TPrePaidSession::Finish()
     TSession::Finish();
 }
 
-void TPrePaidSession::ItemSold(TSaleItem &SaleItem)
+void TPrePaidSession::ItemSold(TSaleItem &saleItem)
 {
-    StoreItem(SaleItem);
+    StoreItem(saleItem);
     // The session's own time line: nothing left to credit or to refresh.
     if (m_Finished)
         return;
@@ -167,12 +167,12 @@ void TPrePaidSession::ItemSold(TSaleItem &SaleItem)
     Currency change;
     bool credited = false;
     if (!InFinalBill()) {
-        if (SaleItem.WareType() == TWareType::wtCredit) {
-            change += SaleItem.Amount();
+        if (saleItem.WareType() == TWareType::wtCredit) {
+            change += saleItem.Amount();
             credited = true;
         }
-        if (SaleItem.PayType() == TPayType::ptCredit) {
-            change -= SaleItem.Amount();
+        if (saleItem.PayType() == TPayType::ptCredit) {
+            change -= saleItem.Amount();
             credited = true;
         }
     }
@@ -186,10 +186,10 @@ void TPrePaidSession::ItemSold(TSaleItem &SaleItem)
 
 // --- Sales and messages -----------------------------------------------------------------------
 
-TPayTypes TPrePaidSession::GetPayTypes(Currency Amount)
+TPayTypes TPrePaidSession::GetPayTypes(Currency amount)
 {
     TPayTypes payTypes{TPayType::ptCash};
-    if (HasCredit(Amount))
+    if (HasCredit(amount))
         payTypes.insert(TPayType::ptCredit);
     if (!InFinalBill())
         payTypes.insert(TPayType::ptDebit);
@@ -203,22 +203,22 @@ TWareTypes TPrePaidSession::GetWareTypes()
     return SessionWareTypes | TWareTypes{TWareType::wtMinutes};
 }
 
-void TPrePaidSession::BuildBill(TSaleList &List)
+void TPrePaidSession::BuildBill(TSaleList &list)
 {
-    ListOpenItems(List);
+    ListOpenItems(list);
 }
 
-TSaleRec TPrePaidSession::CreditLine(Currency Amount, TWareType WareType, TPayType PayType) const
+TSaleRec TPrePaidSession::CreditLine(Currency amount, TWareType wareType, TPayType payType) const
 {
-    TSaleRec line = SaleRecord(WareType, -1, CurrencyText(Amount), 1, Currency(), Amount);
-    line.PayType = PayType;
-    line.PayAmount = Amount;
+    TSaleRec line = SaleRecord(wareType, -1, CurrencyText(amount), 1, Currency(), amount);
+    line.PayType = payType;
+    line.PayAmount = amount;
     return line;
 }
 
-void TPrePaidSession::AcceptCashCredit(Currency Amount)
+void TPrePaidSession::AcceptCashCredit(Currency offered)
 {
-    const std::optional<Currency> amount = Input().TopUp(QStringLiteral("cash top-up of the session by"), Amount);
+    const std::optional<Currency> amount = Input().TopUp(QStringLiteral("cash top-up of the session by"), offered);
     if (!amount) {
         Send(ServerMessages::result(StationInput::RefusedAmountResult));
         return;
@@ -228,45 +228,45 @@ void TPrePaidSession::AcceptCashCredit(Currency Amount)
     Send(ServerMessages::creditBooked({TPayType::ptMachineCash, {}, *amount}));
 }
 
-TLoginResult TPrePaidSession::RedeemCode(const QString &Code, Currency &Credit)
+TLoginResult TPrePaidSession::RedeemCode(const QString &codeText, Currency &credit)
 {
     if (!Client())
         return TLoginResult::lrNoDatabase;
-    const TLoginResult checked = CodeLoginResult(Client()->CheckCode(Code, CodeRedeemChecks));
+    const TLoginResult checked = CodeLoginResult(Client()->CheckCode(codeText, CodeRedeemChecks));
     if (checked != TLoginResult::lrSuccess)
         return checked;
     if (!DataSet())
         return TLoginResult::lrNoDatabase;
 
     TCodeItem code;
-    DataSet()->LoadCodeByCode(Code.trimmed(), code);
+    DataSet()->LoadCodeByCode(codeText.trimmed(), code);
     if (code.Id() <= 0)
         return TLoginResult::lrUnknownCode;
-    Credit = code.Credit();
-    SellFromStation(CreditLine(Credit, TWareType::wtCredit, TPayType::ptCode));
+    credit = code.Credit();
+    SellFromStation(CreditLine(credit, TWareType::wtCredit, TPayType::ptCode));
 
     // The code's own statement shows where its credit went.
     TReceipt transfer;
     transfer.AccountType = TAccountType::atCode;
     transfer.AccountID = code.Id();
     transfer.PayType = TPayType::ptCredit;
-    Client()->AccountSales().SellOneWithReceipt(transfer, CreditLine(Credit, TWareType::wtCreditTransfer, TPayType::ptCode));
+    Client()->AccountSales().SellOneWithReceipt(transfer, CreditLine(credit, TWareType::wtCreditTransfer, TPayType::ptCode));
 
     code.setCredit(Currency());
     code.setSold(true);
     DataSet()->UpdateCode(code);
-    ReportBooking({.Kind = BookingKind::CreditTransfer, .SourceCode = code.Code(), .Amount = Credit, .PayType = TPayType::ptCode});
+    ReportBooking({.Kind = BookingKind::CreditTransfer, .SourceCode = code.Code(), .Amount = credit, .PayType = TPayType::ptCode});
     return TLoginResult::lrSuccess;
 }
 
-void TPrePaidSession::HandleMessage(QByteArrayView Payload)
+void TPrePaidSession::HandleMessage(QByteArrayView payload)
 {
-    const std::optional<TStationMessageType> type = MessageType(Payload);
+    const std::optional<TStationMessageType> type = MessageType(payload);
     if (type == TStationMessageType::smCashCredit) {
-        if (const std::optional<Currency> amount = ServerMessages::readCashCreditAsSent(Payload))
+        if (const std::optional<Currency> amount = ServerMessages::readCashCreditAsSent(payload))
             AcceptCashCredit(*amount);
     } else if (type == TStationMessageType::smCodeCredit) {
-        if (const std::optional<TCodeRec> code = ServerMessages::readCodeCredit(Payload)) {
+        if (const std::optional<TCodeRec> code = ServerMessages::readCodeCredit(payload)) {
             Currency credit;
             const TLoginResult result = RedeemCode(code->Code.text(), credit);
             if (result == TLoginResult::lrSuccess)
@@ -275,33 +275,33 @@ void TPrePaidSession::HandleMessage(QByteArrayView Payload)
                 Client()->SendResult(result, code->Code.text());
         }
     } else {
-        TSession::HandleMessage(Payload);
+        TSession::HandleMessage(payload);
     }
 }
 
 // --- What the console and the station see -----------------------------------------------------
 
-void TPrePaidSession::FillBarData(TBarData &Bar)
+void TPrePaidSession::FillBarData(TBarData &bar)
 {
-    TSession::FillBarData(Bar);
-    Bar.Credit = CurrentCredit();
-    Bar.StartCredit = Item().StartCredit();
-    Bar.DurationTime = SecondsAsTime(RemainingSeconds());
+    TSession::FillBarData(bar);
+    bar.Credit = CurrentCredit();
+    bar.StartCredit = Item().StartCredit();
+    bar.DurationTime = SecondsAsTime(RemainingSeconds());
 }
 
-void TPrePaidSession::FillSessionInfo(TSessionInfoRec &Rec)
+void TPrePaidSession::FillSessionInfo(TSessionInfoRec &rec)
 {
-    TSession::FillSessionInfo(Rec);
-    Rec.TimeFree = m_PricingTimeFree;
-    Rec.TimeLeft = SecondsAsTime(RemainingSeconds());
-    Rec.StartCredit = Item().StartCredit();
-    Rec.CreditLeft = CurrentCredit();
+    TSession::FillSessionInfo(rec);
+    rec.TimeFree = m_PricingTimeFree;
+    rec.TimeLeft = SecondsAsTime(RemainingSeconds());
+    rec.StartCredit = Item().StartCredit();
+    rec.CreditLeft = CurrentCredit();
 }
 
-void TPrePaidSession::FillSessionState(TSessionStatusRec &Rec)
+void TPrePaidSession::FillSessionState(TSessionStatusRec &rec)
 {
-    TSession::FillSessionState(Rec);
-    Rec.TimeFree = m_PricingTimeFree;
-    Rec.TimeValue = SecondsAsTime(RemainingSeconds());
-    Rec.CreditLeft = CurrentCredit();
+    TSession::FillSessionState(rec);
+    rec.TimeFree = m_PricingTimeFree;
+    rec.TimeValue = SecondsAsTime(RemainingSeconds());
+    rec.CreditLeft = CurrentCredit();
 }

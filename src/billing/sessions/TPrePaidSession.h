@@ -15,8 +15,8 @@
 class TPrePaidSession : public TSession
 {
 public:
-    static std::unique_ptr<TPrePaidSession> Create(const Clock &clock, Currency StartCredit);
-    static std::unique_ptr<TPrePaidSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+    static std::unique_ptr<TPrePaidSession> Create(const Clock &clock, Currency startCredit);
+    static std::unique_ptr<TPrePaidSession> CreateFromItem(const Clock &clock, const TSessionItem &stored);
 
     // The final time charge has been made.
     bool Finished() const { return m_Finished; }
@@ -40,47 +40,47 @@ public:
     // StartCredit.
     void RecalcPaidMinutes();
     // The price of Duration more minutes after the paid ones, as the cash desk shows it.
-    void CalcDurationCost(int Duration, TCostInfo1 &CostInfo);
+    void CalcDurationCost(int duration, TCostInfo1 &costInfo);
     // Adds the credit of a prepaid code to the session and empties the code. Credit receives the
     // amount added; a refusal of the station's code check is returned as a code's refusal.
-    TLoginResult RedeemCode(const QString &Code, Currency &Credit);
+    TLoginResult RedeemCode(const QString &codeText, Currency &credit);
 
     void LoadAccount() override;
     void Refresh() override;
     // Charges the time from the credit, once, then ends the session.
     void Finish() override;
-    void HandleMessage(QByteArrayView Payload) override;
-    void FillBarData(TBarData &Bar) override;
-    void FillSessionInfo(TSessionInfoRec &Rec) override;
-    void FillSessionState(TSessionStatusRec &Rec) override;
-    TPayTypes GetPayTypes(Currency Amount) override;
+    void HandleMessage(QByteArrayView payload) override;
+    void FillBarData(TBarData &bar) override;
+    void FillSessionInfo(TSessionInfoRec &rec) override;
+    void FillSessionState(TSessionStatusRec &rec) override;
+    TPayTypes GetPayTypes(Currency amount) override;
     TWareTypes GetWareTypes() override;
     bool CanContinue() override;
-    bool HasCredit(Currency Amount) override;
+    bool HasCredit(Currency amount) override;
     Currency AvailableCredit() override;
     bool HasCreditLimit() override;
     int BillableMinutes() override;
     Currency AmountDue() override;
     // The open items: the time is paid from the credit.
-    void BuildBill(TSaleList &List) override;
+    void BuildBill(TSaleList &list) override;
 
 protected:
     friend class TSession;
-    explicit TPrePaidSession(const Clock &clock, TSessionType Kind = TSessionType::stPrepaid);
+    explicit TPrePaidSession(const Clock &clock, TSessionType kind = TSessionType::stPrepaid);
 
     void InitObjects() override;
     // Credit bought raises StartCredit, a sale paid from credit lowers it.
-    void ItemSold(TSaleItem &SaleItem) override;
+    void ItemSold(TSaleItem &saleItem) override;
 
     void setNoLimitCredit(bool value) { m_NoLimitCredit = value; }
     void setCreditLimit(Currency value) { m_CreditLimit = value; }
 
 private:
-    Currency CreditAfter(Currency TimeCost) const;
+    Currency CreditAfter(Currency timeCost) const;
     // Books money inserted at the station.
-    void AcceptCashCredit(Currency Amount);
+    void AcceptCashCredit(Currency offered);
     // A credit line for an amount, named as the console writes money.
-    TSaleRec CreditLine(Currency Amount, TWareType WareType, TPayType PayType) const;
+    TSaleRec CreditLine(Currency amount, TWareType wareType, TPayType payType) const;
 
     bool m_Finished = false;
     int m_PaidMinutes = 0;

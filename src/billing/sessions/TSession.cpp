@@ -17,7 +17,7 @@ constexpr TPayTypes OpenPayTypes{TPayType::ptDebit};
 
 } // namespace
 
-TSession::TSession(const Clock &clock, TSessionType Kind) : m_clock(clock), m_kind(Kind) {}
+TSession::TSession(const Clock &clock, TSessionType kind) : m_clock(clock), m_kind(kind) {}
 
 TSession::~TSession() = default;
 
@@ -29,12 +29,12 @@ void TSession::BeginNew()
     m_item->setStartTime(Now());
 }
 
-void TSession::BeginFromItem(const TSessionItem &Stored)
+void TSession::BeginFromItem(const TSessionItem &stored)
 {
     InitObjects();
     m_isNew = false;
     m_restored = true;
-    m_item->Assign(Stored);
+    m_item->Assign(stored);
 }
 
 void TSession::InitObjects()
@@ -55,16 +55,16 @@ void TSession::InitObjects()
 
 // --- Attachment -------------------------------------------------------------------------------
 
-void TSession::setClient(SessionStation *Client)
+void TSession::setClient(SessionStation *client)
 {
-    m_client = Client;
+    m_client = client;
     if (m_client)
         m_item->setClientId(m_client->ClientId());
 }
 
-void TSession::setDataSet(TkxDataSet *DataSet)
+void TSession::setDataSet(TkxDataSet *dataSet)
 {
-    m_dataSet = DataSet;
+    m_dataSet = dataSet;
     if (m_dataSet && m_isNew)
         InsertRow();
 }
@@ -95,11 +95,11 @@ void TSession::SaveState()
 
 // --- Lifecycle --------------------------------------------------------------------------------
 
-bool TSession::Start(SessionStation &Station, SessionServer *Server, TkxDataSet *DataSet)
+bool TSession::Start(SessionStation &station, SessionServer *server, TkxDataSet *dataSet)
 {
-    setClient(&Station);
-    setServer(Server);
-    setDataSet(DataSet);
+    setClient(&station);
+    setServer(server);
+    setDataSet(dataSet);
     LoadAccount();
     Refresh();
     if (m_ended)
@@ -108,12 +108,12 @@ bool TSession::Start(SessionStation &Station, SessionServer *Server, TkxDataSet 
     return true;
 }
 
-void TSession::Reload(const TSessionItem &Stored)
+void TSession::Reload(const TSessionItem &stored)
 {
     const ScopedValue held(m_clockHeld, true);
     // The stamp may vouch for values that were never stored.
     m_rowStamp = {};
-    m_item->Assign(Stored);
+    m_item->Assign(stored);
     LoadAccount();
 }
 
@@ -191,40 +191,40 @@ void TSession::Finish()
         m_client->EndSession(*this);
 }
 
-void TSession::Bill(TBillType BillType)
+void TSession::Bill(TBillType billType)
 {
-    const ScopedValue billing(m_currentBillType, BillType);
+    const ScopedValue billing(m_currentBillType, billType);
     TSaleList lines;
-    if (BillType == TBillType::bltOrder && m_dataSet)
+    if (billType == TBillType::bltOrder && m_dataSet)
         m_dataSet->LoadOrder(m_currentOrderId, lines);
-    else if (BillType == TBillType::bltEnd)
+    else if (billType == TBillType::bltEnd)
         BuildBill(lines);
     if (m_server && m_client)
-        m_server->DoBillClient(*m_client, BillType, lines, *m_sales);
+        m_server->DoBillClient(*m_client, billType, lines, *m_sales);
 }
 
-void TSession::BillOrder(int OrderId)
+void TSession::BillOrder(int orderId)
 {
-    const ScopedValue order(m_currentOrderId, OrderId);
+    const ScopedValue order(m_currentOrderId, orderId);
     Bill(TBillType::bltOrder);
 }
 
-void TSession::UnderBill(TBillType BillType, int OrderId, const std::function<void()> &Use)
+void TSession::UnderBill(TBillType billType, int orderId, const std::function<void()> &use)
 {
-    const ScopedValue billing(m_currentBillType, BillType);
-    const ScopedValue order(m_currentOrderId, OrderId);
-    Use();
+    const ScopedValue billing(m_currentBillType, billType);
+    const ScopedValue order(m_currentOrderId, orderId);
+    use();
 }
 
-OperationResult TSession::BookBill(TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines)
+OperationResult TSession::BookBill(TBillType billType, int orderId, TPayType payType, const TSaleList &Lines)
 {
-    if (BillType == TBillType::bltOrder && m_dataSet) {
+    if (billType == TBillType::bltOrder && m_dataSet) {
         TSaleList order;
-        m_dataSet->LoadOrder(OrderId, order);
+        m_dataSet->LoadOrder(orderId, order);
         if (order.isEmpty())
             return OperationResult::failed(QStringLiteral("the order has been billed or deleted meanwhile"));
     }
-    UnderBill(BillType, OrderId, [&] { m_sales->SellList(PayType, Lines); });
+    UnderBill(billType, orderId, [&] { m_sales->SellList(payType, Lines); });
     return {};
 }
 
@@ -242,47 +242,47 @@ void TSession::AfterSelling()
 
 // --- Sales ------------------------------------------------------------------------------------
 
-void TSession::FillReceipt(TReceipt &Receipt)
+void TSession::FillReceipt(TReceipt &receipt)
 {
-    Receipt.SessionID = m_item->Id();
-    Receipt.ClientID = m_item->ClientId();
-    Receipt.AccountID = m_item->AccountId();
-    Receipt.SessionType = m_item->SessionType();
-    Receipt.AccountType = AccountType();
-    Receipt.ReceiptDate = Now();
+    receipt.SessionID = m_item->Id();
+    receipt.ClientID = m_item->ClientId();
+    receipt.AccountID = m_item->AccountId();
+    receipt.SessionType = m_item->SessionType();
+    receipt.AccountType = AccountType();
+    receipt.ReceiptDate = Now();
     if (m_dataSet)
-        m_dataSet->AddReceipt(Receipt);
+        m_dataSet->AddReceipt(receipt);
 }
 
-void TSession::ItemSold(TSaleItem &SaleItem)
+void TSession::ItemSold(TSaleItem &saleItem)
 {
-    StoreItem(SaleItem);
+    StoreItem(saleItem);
     Refresh();
 }
 
-void TSession::StoreItem(TSaleItem &SaleItem)
+void TSession::StoreItem(TSaleItem &saleItem)
 {
     if (!m_dataSet)
         return;
-    if (SaleItem.PayType() == TPayType::ptDebit)
-        m_dataSet->AddDebitSale(m_item->Id(), SaleItem);
+    if (saleItem.PayType() == TPayType::ptDebit)
+        m_dataSet->AddDebitSale(m_item->Id(), saleItem);
     else
-        m_dataSet->AddTransaction(SaleItem);
+        m_dataSet->AddTransaction(saleItem);
 }
 
-bool TSession::SellFromStation(const TSaleRec &Sale)
+bool TSession::SellFromStation(const TSaleRec &sale)
 {
     // A station's sale is its own, even while the operator has a bill of this session open.
     const ScopedValue noBill(m_currentBillType, TBillType::bltNone);
-    return m_sales->SellOne(Sale);
+    return m_sales->SellOne(sale);
 }
 
-void TSession::ReportBooking(Booking Booked)
+void TSession::ReportBooking(Booking booked)
 {
     if (!m_server || !m_client)
         return;
-    Booked.AccountName = AccountName();
-    m_server->DoBooking(*m_client, Booked);
+    booked.AccountName = AccountName();
+    m_server->DoBooking(*m_client, booked);
 }
 
 StationInput TSession::Input()
@@ -293,7 +293,7 @@ StationInput TSession::Input()
     });
 }
 
-void TSession::LoadPricing(int PricingId)
+void TSession::LoadPricing(int pricingId)
 {
     m_sales->Items().Clear();
     m_spanCost.reset();
@@ -301,7 +301,7 @@ void TSession::LoadPricing(int PricingId)
     if (!m_dataSet)
         return;
     m_dataSet->LoadDebitSales(m_item->Id(), m_sales->Items());
-    m_dataSet->LoadSessionPricing(PricingId, *m_pricing);
+    m_dataSet->LoadSessionPricing(pricingId, *m_pricing);
 }
 
 TSaleRec TSession::BuildTimeLine()
@@ -312,9 +312,9 @@ TSaleRec TSession::BuildTimeLine()
     return line;
 }
 
-void TSession::ListOpenItems(TSaleList &List) const
+void TSession::ListOpenItems(TSaleList &list) const
 {
-    m_sales->ListByPayType(OpenPayTypes, List);
+    m_sales->ListByPayType(OpenPayTypes, list);
 }
 
 bool TSession::HasOpenItems() const
@@ -328,10 +328,10 @@ bool TSession::HasOpenItems() const
 
 // --- Messages ---------------------------------------------------------------------------------
 
-void TSession::Send(const QByteArray &Payload)
+void TSession::Send(const QByteArray &payload)
 {
     if (m_client)
-        m_client->Send(Payload);
+        m_client->Send(payload);
 }
 
 void TSession::SendSessionStatus()
@@ -341,9 +341,9 @@ void TSession::SendSessionStatus()
     Send(ServerMessages::sessionStatus(status));
 }
 
-void TSession::HandleMessage(QByteArrayView Payload)
+void TSession::HandleMessage(QByteArrayView payload)
 {
-    const std::optional<TStationMessageType> type = MessageType(Payload);
+    const std::optional<TStationMessageType> type = MessageType(payload);
     if (!type)
         return;
     switch (*type) {
@@ -354,7 +354,7 @@ void TSession::HandleMessage(QByteArrayView Payload)
         break;
     }
     case TStationMessageType::smMessage:
-        if (const std::optional<TMessageRec> message = ServerMessages::readMessage(Payload)) {
+        if (const std::optional<TMessageRec> message = ServerMessages::readMessage(payload)) {
             if (message->Guid.text().compare(ServerGuid, Qt::CaseInsensitive) == 0) {
                 if (m_server && m_client)
                     m_server->DoNewServerMessage(*m_client, *message);
@@ -364,7 +364,7 @@ void TSession::HandleMessage(QByteArrayView Payload)
         }
         break;
     case TStationMessageType::smOrder: {
-        const TOrderList lines = ServerMessages::readOrder(Payload);
+        const TOrderList lines = ServerMessages::readOrder(payload);
         if (lines.isEmpty())
             break;
         const std::optional<TOrderList> booked = Input().Order(lines);
@@ -383,7 +383,7 @@ void TSession::HandleMessage(QByteArrayView Payload)
         SendSales();
         break;
     case TStationMessageType::smSale:
-        if (const std::optional<TSaleRec> sale = ServerMessages::readSale(Payload)) {
+        if (const std::optional<TSaleRec> sale = ServerMessages::readSale(payload)) {
             // As offered outside any bill: the station's sale is its own (SellFromStation).
             const StationInput::OfferedPayTypes offered = [this](Currency amount) {
                 const ScopedValue noBill(m_currentBillType, TBillType::bltNone);
@@ -431,16 +431,16 @@ void TSession::SendStations()
     Send(ServerMessages::stations(stations));
 }
 
-bool TSession::HandleHistoryMessage(TStationMessageType Type)
+bool TSession::HandleHistoryMessage(TStationMessageType type)
 {
-    if (Type != TStationMessageType::smHistoryAndSales && Type != TStationMessageType::smLogHistory)
+    if (type != TStationMessageType::smHistoryAndSales && type != TStationMessageType::smLogHistory)
         return false;
     if (!m_dataSet)
         return true;
     TLogHistoryList history;
     m_dataSet->LoadLogHistory(m_item->AccountId(), m_item->SessionType(), history);
     Send(ServerMessages::logHistory(history));
-    if (Type == TStationMessageType::smHistoryAndSales) {
+    if (type == TStationMessageType::smHistoryAndSales) {
         TSaleList statement;
         m_dataSet->LoadAccountSales(AccountType(), m_item->AccountId(), statement);
         Send(ServerMessages::sales(statement));
@@ -450,33 +450,33 @@ bool TSession::HandleHistoryMessage(TStationMessageType Type)
 
 // --- What the console and the station see -----------------------------------------------------
 
-void TSession::FillBarData(TBarData &Bar)
+void TSession::FillBarData(TBarData &bar)
 {
-    Bar.PayTotal = AmountDue();
-    Bar.StartTime = m_item->StartTime();
-    Bar.EndTime = m_item->EndTime();
-    Bar.SessionType = m_item->SessionType();
-    Bar.LogedOut = m_item->LogedOut();
-    Bar.AccountName = AccountName();
+    bar.PayTotal = AmountDue();
+    bar.StartTime = m_item->StartTime();
+    bar.EndTime = m_item->EndTime();
+    bar.SessionType = m_item->SessionType();
+    bar.LogedOut = m_item->LogedOut();
+    bar.AccountName = AccountName();
 }
 
-void TSession::FillSessionInfo(TSessionInfoRec &Rec)
+void TSession::FillSessionInfo(TSessionInfoRec &rec)
 {
-    Rec.AccountName = AccountName();
-    Rec.StartTime = m_item->StartTime();
-    Rec.Duration = SecondsAsTime(ElapsedSeconds());
-    Rec.SalesTotal = OpenSalesTotal();
-    Rec.TimeCost = TimeCost();
-    Rec.Cost = AmountDue();
+    rec.AccountName = AccountName();
+    rec.StartTime = m_item->StartTime();
+    rec.Duration = SecondsAsTime(ElapsedSeconds());
+    rec.SalesTotal = OpenSalesTotal();
+    rec.TimeCost = TimeCost();
+    rec.Cost = AmountDue();
 }
 
-void TSession::FillSessionState(TSessionStatusRec &Rec)
+void TSession::FillSessionState(TSessionStatusRec &rec)
 {
-    Rec.StartTime = m_item->StartTime();
-    Rec.StartCredit = m_item->StartCredit();
-    Rec.Cost = AmountDue();
-    Rec.CreditLimited = HasCreditLimit();
-    Rec.CreditAboveLimit = AvailableCredit();
+    rec.StartTime = m_item->StartTime();
+    rec.StartCredit = m_item->StartCredit();
+    rec.Cost = AmountDue();
+    rec.CreditLimited = HasCreditLimit();
+    rec.CreditAboveLimit = AvailableCredit();
 }
 
 TAccountType TSession::AccountType() const
@@ -530,27 +530,27 @@ Currency TSession::ServerVatPercent() const
     return m_server ? m_server->ServerSettings().Tax : Currency();
 }
 
-QString TSession::CurrencyText(Currency Amount) const
+QString TSession::CurrencyText(Currency amount) const
 {
-    return (m_server ? m_server->ServerSettings() : TServerSettingRec()).CurrencyText(Amount);
+    return (m_server ? m_server->ServerSettings() : TServerSettingRec()).CurrencyText(amount);
 }
 
-void TSession::LoadAccountGuarded(const char *Account, const std::function<void()> &Read)
+void TSession::LoadAccountGuarded(const char *account, const std::function<void()> &read)
 {
     try {
-        Read();
+        read();
     } catch (const std::exception &error) {
-        qWarning() << "The" << Account << "of a session could not be loaded:" << error.what();
+        qWarning() << "The" << account << "of a session could not be loaded:" << error.what();
     }
 }
 
-std::optional<TStationMessageType> TSession::MessageType(QByteArrayView Payload)
+std::optional<TStationMessageType> TSession::MessageType(QByteArrayView payload)
 {
-    const std::optional<quint8> typeByte = MessageCodec::typeByte(Payload);
+    const std::optional<quint8> typeByte = MessageCodec::typeByte(payload);
     return typeByte ? StationMessageTypeFromByte(*typeByte) : std::nullopt;
 }
 
-TDateTime TSession::SecondsAsTime(qint64 Seconds)
+TDateTime TSession::SecondsAsTime(qint64 seconds)
 {
-    return DateTime::fromSeconds(double(Seconds));
+    return DateTime::fromSeconds(double(seconds));
 }

@@ -51,12 +51,12 @@ public:
 
     SessionStation *Client() const { return m_client; }
     // Also takes the station's ClientID into the item.
-    void setClient(SessionStation *Client);
+    void setClient(SessionStation *client);
     SessionServer *Server() const { return m_server; }
-    void setServer(SessionServer *Server) { m_server = Server; }
+    void setServer(SessionServer *server) { m_server = server; }
     TkxDataSet *DataSet() const { return m_dataSet; }
     // Inserts the Sessions row of a new session.
-    void setDataSet(TkxDataSet *DataSet);
+    void setDataSet(TkxDataSet *dataSet);
 
     TSessionItem &Item() { return *m_item; }
     const TSessionItem &Item() const { return *m_item; }
@@ -88,7 +88,7 @@ public:
     // The start common to new and restored sessions: attaches the station, the server and the data
     // set, loads account and tariff, refreshes once and sends the start messages. False when the
     // session ended during its first refresh (no credit left): the station has been told already.
-    bool Start(SessionStation &Station, SessionServer *Server, TkxDataSet *DataSet);
+    bool Start(SessionStation &station, SessionServer *server, TkxDataSet *dataSet);
     // smSession, smSessionStatus, smLoggedOut and, with a data set, smAppNames and smSessionSales.
     void SendStartMessages();
 
@@ -97,11 +97,11 @@ public:
     // Takes the attached session back to its stored row, its account, tariff and open items as the
     // database holds them, after a step that changed it could not be stored. Its clock stands
     // meanwhile, so that it writes nothing: the next Refresh moves it on.
-    void Reload(const TSessionItem &Stored);
+    void Reload(const TSessionItem &stored);
     // The tick: moves the clock while running, then sends the status or logs out.
     virtual void Refresh();
     // Answers one message of the station (type byte first).
-    virtual void HandleMessage(QByteArrayView Payload);
+    virtual void HandleMessage(QByteArrayView payload);
     // End of credit or time, or the customer or operator logs out: ends at once when nothing is owed,
     // else stops the clock and waits for the bill.
     void RequestLogout();
@@ -113,21 +113,21 @@ public:
 
     // Opens the cash desk through the server for one kind of bill: the server hands the bill on to
     // its cash desk, or lets it wait for the console.
-    void Bill(TBillType BillType);
-    void BillOrder(int OrderId);
+    void Bill(TBillType billType);
+    void BillOrder(int orderId);
     // Runs Use as within a bill of that kind (of order OrderId for bltOrder): the pay and ware types
     // the session offers, and what its sales do after selling, are those of the bill.
-    void UnderBill(TBillType BillType, int OrderId, const std::function<void()> &Use);
+    void UnderBill(TBillType billType, int orderId, const std::function<void()> &use);
     // Books the lines of a bill opened earlier (Bill), paid by PayType, as the bill would have: an
     // order's booking deletes the order, the final bill's finishes the session (EndPending). Refused,
     // booking nothing, for an order that is no longer there: billed or deleted meanwhile.
-    OperationResult BookBill(TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines);
+    OperationResult BookBill(TBillType billType, int orderId, TPayType payType, const TSaleList &lines);
 
     // --- What the console and the station see -------------------------------------------------
 
-    virtual void FillBarData(TBarData &Bar);
-    virtual void FillSessionInfo(TSessionInfoRec &Rec);
-    virtual void FillSessionState(TSessionStatusRec &Rec);
+    virtual void FillBarData(TBarData &bar);
+    virtual void FillSessionInfo(TSessionInfoRec &rec);
+    virtual void FillSessionState(TSessionStatusRec &rec);
     // Written into Receipts.AccountType.
     virtual TAccountType AccountType() const;
     virtual QString AccountName() const;
@@ -135,10 +135,10 @@ public:
     // --- Money and time -----------------------------------------------------------------------
 
     // The pay types the cash desk offers for an amount, and the wares it may sell into the session.
-    virtual TPayTypes GetPayTypes(Currency Amount) = 0;
+    virtual TPayTypes GetPayTypes(Currency amount) = 0;
     virtual TWareTypes GetWareTypes() = 0;
     virtual bool CanContinue() = 0;
-    virtual bool HasCredit(Currency Amount) = 0;
+    virtual bool HasCredit(Currency amount) = 0;
     virtual Currency AvailableCredit() = 0;
     virtual bool HasCreditLimit() = 0;
     // The tact minutes from StartTime to EndTime.
@@ -148,7 +148,7 @@ public:
     // What the customer still has to pay at the cash desk.
     virtual Currency AmountDue() = 0;
     // The lines of the final bill.
-    virtual void BuildBill(TSaleList &List) = 0;
+    virtual void BuildBill(TSaleList &list) = 0;
 
     qint64 ElapsedSeconds() const;
     Currency TimeCost();
@@ -161,7 +161,7 @@ protected:
     // The wares the cash desk may sell into any session.
     static constexpr TWareTypes SessionWareTypes{TWareType::wtProduct, TWareType::wtCode, TWareType::wtAnother};
 
-    TSession(const Clock &clock, TSessionType Kind);
+    TSession(const Clock &clock, TSessionType kind);
 
     // The two constructors of every kind: the object is built, then InitObjects runs with the
     // kind's own version, then the new or stored values are set.
@@ -174,67 +174,67 @@ protected:
     }
     // A new session on an account: AccountId is the UserID, CodeID or EmployeeID.
     template<typename Kind, typename... Arguments>
-    static std::unique_ptr<Kind> NewAccountSession(const Clock &clock, int AccountId, Arguments &&...arguments)
+    static std::unique_ptr<Kind> NewAccountSession(const Clock &clock, int accountId, Arguments &&...arguments)
     {
         std::unique_ptr<Kind> session = NewSession<Kind>(clock, std::forward<Arguments>(arguments)...);
-        session->Item().setAccountId(AccountId);
+        session->Item().setAccountId(accountId);
         return session;
     }
     template<typename Kind, typename... Arguments>
-    static std::unique_ptr<Kind> RestoredSession(const Clock &clock, const TSessionItem &Stored, Arguments &&...arguments)
+    static std::unique_ptr<Kind> RestoredSession(const Clock &clock, const TSessionItem &stored, Arguments &&...arguments)
     {
         std::unique_ptr<Kind> session(new Kind(clock, std::forward<Arguments>(arguments)...));
-        session->BeginFromItem(Stored);
+        session->BeginFromItem(stored);
         return session;
     }
 
     // Creates Item, Pricing and Sales and connects their events.
     virtual void InitObjects();
     // Sales.OnNewItem: stores the item, then refreshes.
-    virtual void ItemSold(TSaleItem &SaleItem);
+    virtual void ItemSold(TSaleItem &saleItem);
     // Item.OnChange: keeps the Sessions row in step.
     virtual void SaveState();
     // Empties the open items and the tariff, then reloads both from the data set.
-    virtual void LoadPricing(int PricingId);
+    virtual void LoadPricing(int pricingId);
 
     // Stores the item as an open debit sale of the session or as a transaction of its receipt.
-    void StoreItem(TSaleItem &SaleItem);
+    void StoreItem(TSaleItem &saleItem);
     // The time line of a bill: the billable minutes at their cost.
     TSaleRec BuildTimeLine();
-    void ListOpenItems(TSaleList &List) const;
+    void ListOpenItems(TSaleList &list) const;
     bool HasOpenItems() const;
     // Sells a line that a station booked: no bill the operator may be running holds it back. False
     // when nothing was booked (TSales::SellOne).
-    bool SellFromStation(const TSaleRec &Sale);
+    bool SellFromStation(const TSaleRec &sale);
     // Tells the server of money the station booked into the session, on the session's account.
-    void ReportBooking(Booking Booked);
+    void ReportBooking(Booking booked);
     // The rules of what the station may have booked, with the server's settings and products;
     // they tell the operator of every refusal.
     StationInput Input();
     // smHistoryAndSales and smLogHistory, for the kinds with an account; false for other types.
-    bool HandleHistoryMessage(TStationMessageType Type);
+    bool HandleHistoryMessage(TStationMessageType type);
 
     // Runs a read of the account: a database error leaves the account object as it was (its
     // defaults for a first load), logged, and the session runs on.
-    static void LoadAccountGuarded(const char *Account, const std::function<void()> &Read);
+    static void LoadAccountGuarded(const char *account, const std::function<void()> &read);
 
     const Clock &clock() const { return m_clock; }
     TDateTime Now() const { return m_clock.now(); }
     // Refresh and SaveState do nothing: the session is being read back from its row.
     bool ClockHeld() const { return m_clockHeld; }
     bool InFinalBill() const { return m_currentBillType == TBillType::bltEnd; }
-    void Send(const QByteArray &Payload);
+    void Send(const QByteArray &payload);
     // An amount written as the console writes money.
-    QString CurrencyText(Currency Amount) const;
-    static TDateTime SecondsAsTime(qint64 Seconds);
+    QString CurrencyText(Currency amount) const;
+    static TDateTime SecondsAsTime(qint64 seconds);
     // The type of a received payload; nothing for an empty payload or an unused type byte.
-    static std::optional<TStationMessageType> MessageType(QByteArrayView Payload);
+    static std::optional<TStationMessageType> MessageType(QByteArrayView payload);
 
 private:
     void BeginNew();
-    void BeginFromItem(const TSessionItem &Stored);
+    void BeginFromItem(const TSessionItem &stored);
     void InsertRow();
-    void FillReceipt(TReceipt &Receipt);
+    void FillReceipt(TReceipt &receipt);
     void AfterSelling();
     void SendSessionStatus();
     void SendProducts();

@@ -1,11 +1,11 @@
 #include "billing/sessions/TUserFlatSession.h"
 
-std::unique_ptr<TUserFlatSession> TUserFlatSession::Create(const Clock &clock, int UserId, TDateTime FlatEndTime)
+std::unique_ptr<TUserFlatSession> TUserFlatSession::Create(const Clock &clock, int userId, TDateTime flatEndTime)
 {
-    return NewAccountSession<TUserFlatSession>(clock, UserId, FlatEndTime);
+    return NewAccountSession<TUserFlatSession>(clock, userId, flatEndTime);
 }
 
-std::unique_ptr<TUserFlatSession> TUserFlatSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored, TDateTime FlatEndTime)
+std::unique_ptr<TUserFlatSession> TUserFlatSession::CreateFromItem(const Clock &clock, const TSessionItem &stored, TDateTime flatEndTime)
 {
-    return RestoredSession<TUserFlatSession>(clock, Stored, FlatEndTime);
+    return RestoredSession<TUserFlatSession>(clock, stored, flatEndTime);
 }

@@ -7,10 +7,10 @@
 class TUserFlatSession final : public TFlatSession<TUserSession>
 {
 public:
-    static std::unique_ptr<TUserFlatSession> Create(const Clock &clock, int UserId, TDateTime FlatEndTime);
-    static std::unique_ptr<TUserFlatSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored, TDateTime FlatEndTime);
+    static std::unique_ptr<TUserFlatSession> Create(const Clock &clock, int userId, TDateTime flatEndTime);
+    static std::unique_ptr<TUserFlatSession> CreateFromItem(const Clock &clock, const TSessionItem &stored, TDateTime flatEndTime);
 
 private:
     friend class TSession;
-    TUserFlatSession(const Clock &clock, TDateTime FlatEndTime) : TFlatSession(clock, FlatEndTime) {}
+    TUserFlatSession(const Clock &clock, TDateTime flatEndTime) : TFlatSession(clock, flatEndTime) {}
 };

@@ -7,29 +7,29 @@
 
 TUserSession::TUserSession(const Clock &clock) : TAccountSession(clock, TSessionType::stUser) {}
 
-std::unique_ptr<TUserSession> TUserSession::Create(const Clock &clock, int UserId)
+std::unique_ptr<TUserSession> TUserSession::Create(const Clock &clock, int userId)
 {
-    return NewAccountSession<TUserSession>(clock, UserId);
+    return NewAccountSession<TUserSession>(clock, userId);
 }
 
-std::unique_ptr<TUserSession> TUserSession::CreateFromItem(const Clock &clock, const TSessionItem &Stored)
+std::unique_ptr<TUserSession> TUserSession::CreateFromItem(const Clock &clock, const TSessionItem &stored)
 {
-    return RestoredSession<TUserSession>(clock, Stored);
+    return RestoredSession<TUserSession>(clock, stored);
 }
 
-void TUserSession::LoadAccountRow(TkxDataSet &DataSet, TUserItem &Target)
+void TUserSession::LoadAccountRow(TkxDataSet &dataSet, TUserItem &target)
 {
-    DataSet.LoadUser(Item().AccountId(), Target);
+    dataSet.LoadUser(Item().AccountId(), target);
 }
 
-void TUserSession::SaveAccountRow(TkxDataSet &DataSet, const TUserItem &Source, AccountRowStamp &Stamp)
+void TUserSession::SaveAccountRow(TkxDataSet &dataSet, const TUserItem &source, AccountRowStamp &stamp)
 {
-    DataSet.UpdateUser(Source, &Stamp);
+    dataSet.UpdateUser(source, &stamp);
 }
 
-void TUserSession::TakeOverAccount(TUserItem &Loaded)
+void TUserSession::TakeOverAccount(TUserItem &loaded)
 {
-    setCreditLimit(Loaded.CreditLimit());
+    setCreditLimit(loaded.CreditLimit());
 }
 
 TAccountType TUserSession::AccountType() const
@@ -42,40 +42,40 @@ QString TUserSession::AccountName() const
     return AccountItem().UserName();
 }
 
-void TUserSession::ApplyUserEdit(const TUserItem &Edited)
+void TUserSession::ApplyUserEdit(const TUserItem &edited)
 {
     TUserItem &account = UserItem();
-    account.setPricingId(Edited.PricingId());
-    account.setPricingType(Edited.PricingType());
-    account.setFlatPricingId(Edited.FlatPricingId());
-    account.setUserName(Edited.UserName());
-    account.setPassword(Edited.Password());
-    account.setFirstName(Edited.FirstName());
-    account.setLastName(Edited.LastName());
-    account.setBirthday(Edited.Birthday());
-    account.setAdress(Edited.Adress());
-    account.setZip(Edited.Zip());
-    account.setCity(Edited.City());
-    account.setPhone(Edited.Phone());
-    account.setMail(Edited.Mail());
-    account.setActive(Edited.Active());
-    account.setNoLimitCredit(Edited.NoLimitCredit());
-    account.setCreditLimit(Edited.CreditLimit());
-    TakeOverExpiryRules(account, Edited);
-    account.setComment(Edited.Comment());
+    account.setPricingId(edited.PricingId());
+    account.setPricingType(edited.PricingType());
+    account.setFlatPricingId(edited.FlatPricingId());
+    account.setUserName(edited.UserName());
+    account.setPassword(edited.Password());
+    account.setFirstName(edited.FirstName());
+    account.setLastName(edited.LastName());
+    account.setBirthday(edited.Birthday());
+    account.setAdress(edited.Adress());
+    account.setZip(edited.Zip());
+    account.setCity(edited.City());
+    account.setPhone(edited.Phone());
+    account.setMail(edited.Mail());
+    account.setActive(edited.Active());
+    account.setNoLimitCredit(edited.NoLimitCredit());
+    account.setCreditLimit(edited.CreditLimit());
+    TakeOverExpiryRules(account, edited);
+    account.setComment(edited.Comment());
     SaveAccount();
 }
 
-void TUserSession::HandleMessage(QByteArrayView Payload)
+void TUserSession::HandleMessage(QByteArrayView payload)
 {
-    const std::optional<TStationMessageType> type = MessageType(Payload);
+    const std::optional<TStationMessageType> type = MessageType(payload);
     if (type == TStationMessageType::smAccountData) {
         SendAccountData();
     } else if (type == TStationMessageType::smAccountDataSave) {
-        if (const std::optional<TAccountDataRec> data = ServerMessages::readAccountData(Payload))
+        if (const std::optional<TAccountDataRec> data = ServerMessages::readAccountData(payload))
             SaveAccountData(*data);
     } else {
-        TAccountSession::HandleMessage(Payload);
+        TAccountSession::HandleMessage(payload);
     }
 }
 
@@ -98,31 +98,31 @@ void TUserSession::SendAccountData()
     Send(ServerMessages::accountData(data));
 }
 
-void TUserSession::SaveAccountData(const TAccountDataRec &Data)
+void TUserSession::SaveAccountData(const TAccountDataRec &data)
 {
     // A new password is hashed slowly, on the thread every station's tick waits for: a station that
     // has had too many hashed gets nothing saved and no confirmation.
-    if (Data.PasswordChanged && Client() && !Client()->TakePasswordHash())
+    if (data.PasswordChanged && Client() && !Client()->TakePasswordHash())
         return;
     TUserItem &account = UserItem();
     // The name is how the account logs in: a blank one, or one that another account already has,
     // would lock one of them out, so the account keeps its name then.
-    const QString name = Data.UserName.text();
+    const QString name = data.UserName.text();
     if (!name.trimmed().isEmpty() && DataSet()) {
         const int holder = DataSet()->FindUserId(name);
         if (holder == -1 || holder == account.Id())
             account.setUserName(name);
     }
-    account.setFirstName(Data.FirstName.text());
-    account.setLastName(Data.LastName.text());
-    account.setBirthday(Data.Birthday);
-    account.setAdress(Data.Adress.text());
-    account.setZip(Data.Zip.text());
-    account.setCity(Data.City.text());
-    account.setPhone(Data.Phone.text());
-    account.setMail(Data.Mail.text());
-    if (Data.PasswordChanged)
-        account.setPassword(PasswordHash::hash(Data.Password.text()));
+    account.setFirstName(data.FirstName.text());
+    account.setLastName(data.LastName.text());
+    account.setBirthday(data.Birthday);
+    account.setAdress(data.Adress.text());
+    account.setZip(data.Zip.text());
+    account.setCity(data.City.text());
+    account.setPhone(data.Phone.text());
+    account.setMail(data.Mail.text());
+    if (data.PasswordChanged)
+        account.setPassword(PasswordHash::hash(data.Password.text()));
     SaveAccount();
     Send(ServerMessages::accountDataSaved());
 }

@@ -9,16 +9,16 @@
 class TUserSession : public TAccountSession<TUserItem>
 {
 public:
-    static std::unique_ptr<TUserSession> Create(const Clock &clock, int UserId);
-    static std::unique_ptr<TUserSession> CreateFromItem(const Clock &clock, const TSessionItem &Stored);
+    static std::unique_ptr<TUserSession> Create(const Clock &clock, int userId);
+    static std::unique_ptr<TUserSession> CreateFromItem(const Clock &clock, const TSessionItem &stored);
 
     TUserItem &UserItem() { return AccountItem(); }
 
     // Takes over what the user window changed on the account while it is online, and saves it.
     // The credit stays the session's: an edit never overwrites credit that the session consumes.
-    void ApplyUserEdit(const TUserItem &Edited);
+    void ApplyUserEdit(const TUserItem &edited);
 
-    void HandleMessage(QByteArrayView Payload) override;
+    void HandleMessage(QByteArrayView payload) override;
     TAccountType AccountType() const override;
     QString AccountName() const override;
 
@@ -26,11 +26,11 @@ protected:
     friend class TSession;
     explicit TUserSession(const Clock &clock);
 
-    void LoadAccountRow(TkxDataSet &DataSet, TUserItem &Target) override;
-    void SaveAccountRow(TkxDataSet &DataSet, const TUserItem &Source, AccountRowStamp &Stamp) override;
-    void TakeOverAccount(TUserItem &Loaded) override;
+    void LoadAccountRow(TkxDataSet &dataSet, TUserItem &target) override;
+    void SaveAccountRow(TkxDataSet &dataSet, const TUserItem &source, AccountRowStamp &stamp) override;
+    void TakeOverAccount(TUserItem &loaded) override;
 
 private:
     void SendAccountData();
-    void SaveAccountData(const TAccountDataRec &Data);
+    void SaveAccountData(const TAccountDataRec &data);
 };

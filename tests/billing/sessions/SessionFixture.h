@@ -33,21 +33,21 @@ public:
     QString Guid() const override { return QStringLiteral("{11111111-2222-3333-4444-555555555555}"); }
     int PostPricingId() const override { return HourlyTariff; }
     int PrePricingId() const override { return HourlyTariff; }
-    void Send(const QByteArray &Payload) override { sent.append(Payload); }
-    void SendResult(TLoginResult Code, const QString &TriedName) override
+    void Send(const QByteArray &payload) override { sent.append(payload); }
+    void SendResult(TLoginResult code, const QString &triedName) override
     {
-        Send(ServerMessages::result(Code));
-        triedNames.append(TriedName);
+        Send(ServerMessages::result(code));
+        triedNames.append(triedName);
     }
-    TLoginResult CheckCode(const QString &Code, LoginChecks Checks) override
+    TLoginResult CheckCode(const QString &code, LoginChecks checks) override
     {
-        checkedCodes.append(Code);
-        lastChecks = Checks;
+        checkedCodes.append(code);
+        lastChecks = checks;
         return codeCheck;
     }
     bool TakePasswordHash() override { return passwordHashesLeft-- > 0; }
     TAccountSales &AccountSales() override { return accountSales; }
-    void EndSession(TSession &Session) override { ended.append(&Session); }
+    void EndSession(TSession &session) override { ended.append(&session); }
 
     QList<quint8> sentTypes() const
     {
@@ -89,19 +89,19 @@ public:
     }
 
     const TServerSettingRec &ServerSettings() const override { return settings; }
-    void FillClientList(QList<TClientRec> &List) const override { List = stations; }
-    void DoNewServerMessage(SessionStation &, const TMessageRec &Message) override { events.append(QStringLiteral("NewServerMessage ") + Message.Text.text()); }
+    void FillClientList(QList<TClientRec> &list) const override { list = stations; }
+    void DoNewServerMessage(SessionStation &, const TMessageRec &message) override { events.append(QStringLiteral("NewServerMessage ") + message.Text.text()); }
     void DoNewOrder(SessionStation &) override { events.append(QStringLiteral("NewOrder")); }
     void DoLogOutBillableSession(SessionStation &) override { events.append(QStringLiteral("LogOutBillableSession")); }
     void DoOrderChange() override { events.append(QStringLiteral("OrderChange")); }
-    void DoInputRefused(SessionStation &, const QString &What) override { events.append(QStringLiteral("InputRefused ") + What); }
-    void DoBillClient(SessionStation &, TBillType BillType, TSaleList &List, TSales &Sales) override
+    void DoInputRefused(SessionStation &, const QString &what) override { events.append(QStringLiteral("InputRefused ") + what); }
+    void DoBillClient(SessionStation &, TBillType billType, TSaleList &list, TSales &sales) override
     {
         events.append(QStringLiteral("BillClient"));
         if (cashDesk)
-            cashDesk(BillType, List, Sales);
+            cashDesk(billType, list, sales);
     }
-    void DoBooking(SessionStation &, const Booking &Booked) override { bookings.append(Booked); }
+    void DoBooking(SessionStation &, const Booking &booked) override { bookings.append(booked); }
 
     TServerSettingRec settings;
     QList<TClientRec> stations;
