@@ -247,7 +247,9 @@ TEST_F(SessionLifecycle, TheFactoryBuildsTheKindOfTheStoredRow)
         stored.setAccountId(row.accountId);
         const std::unique_ptr<TSession> created = SessionFactory::CreateFromItem(clock, &dataSet, stored);
         ASSERT_TRUE(created) << int(row.kind);
-        EXPECT_EQ(typeid(*created), row.expected) << row.expected.name();
+        // Through a reference: clang warns of unique_ptr's operator* inside typeid.
+        const TSession &session = *created;
+        EXPECT_EQ(typeid(session), row.expected) << row.expected.name();
     }
     TSessionItem none;
     EXPECT_FALSE(SessionFactory::CreateFromItem(clock, &dataSet, none));
