@@ -10,13 +10,13 @@ SalesBill::SalesBill(TSales &sales, TkxDataSet &dataSet, TSaleList lines, TBillT
 {
 }
 
-OperationResult SalesBill::Book(TPayType PayType, const TSaleList &Lines, const std::function<void()> &alsoStore)
+OperationResult SalesBill::Book(TPayType payType, const TSaleList &lines, const std::function<void()> &alsoStore)
 {
     const int itemsBefore = m_sales.Items().Count();
     return RunAtomically(
         &m_dataSet,
         [&] {
-            m_sales.SellList(PayType, Lines);
+            m_sales.SellList(payType, lines);
             alsoStore();
         },
         [&] {

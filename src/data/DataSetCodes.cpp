@@ -87,7 +87,7 @@ void TkxDataSet::UpdateCode(const TCodeItem &item, AccountRowStamp *stamp)
     UpdateStampedRow("UpdateCode", "CodeAccounts", stamp, item.Revision(), [&] { return codeFields(item); }, "CodeID", item.Id());
 }
 
-void TkxDataSet::CreateTicketCode(const QString &groupName, QString &Code, Currency Credit)
+void TkxDataSet::CreateTicketCode(const QString &groupName, QString &code, Currency credit)
 {
     Write("CreateTicketCode", [&](SQLite::Database &database) {
         int groupId = Sql::firstInteger(database, GroupIdByName, {groupName}, -1);
@@ -101,7 +101,7 @@ void TkxDataSet::CreateTicketCode(const QString &groupName, QString &Code, Curre
                      {"Active", true},
                      {"Sold", false},
                      {"Code", newCode},
-                     {"Credit", Credit},
+                     {"Credit", credit},
                      {"CanExpireFromFirstLogin", false},
                      {"CanExpireFromLastLogin", false},
                      {"CanExpireFromDate", false},
@@ -110,7 +110,7 @@ void TkxDataSet::CreateTicketCode(const QString &groupName, QString &Code, Curre
                      {"LastLoginExpireDays", TicketCodeExpireDays},
                      {"CreatedDate", now},
                      {"ExpireDate", now}});
-        Code = newCode;
+        code = newCode;
     });
 }
 

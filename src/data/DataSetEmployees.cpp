@@ -32,9 +32,9 @@ int TkxDataSet::FindEmployeeId(const QString &userName)
     return Sql::firstInteger(db(), "SELECT EmployeeID FROM Employees WHERE UserName = ? ORDER BY EmployeeID LIMIT 1", {userName}, -1);
 }
 
-void TkxDataSet::UpdateEmployeePassword(int employeeId, const QString &Password)
+void TkxDataSet::UpdateEmployeePassword(int employeeId, const QString &password)
 {
     Write("UpdateEmployeePassword", [&](SQLite::Database &database) {
-        Sql::exec(database, "UPDATE Employees SET Password = ? WHERE EmployeeID = ?", {Password, employeeId});
+        Sql::exec(database, "UPDATE Employees SET Password = ? WHERE EmployeeID = ?", {password, employeeId});
     });
 }

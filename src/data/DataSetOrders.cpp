@@ -4,15 +4,15 @@
 
 #include "data/Sql.h"
 
-void TkxDataSet::AddOrder(int sessionId, const TOrderList &Lines)
+void TkxDataSet::AddOrder(int sessionId, const TOrderList &lines)
 {
-    for (const TOrderRec &line : Lines)
+    for (const TOrderRec &line : lines)
         TallyAmount(line.Price.get() * int(line.Quantity));
     Write("AddOrder", [&](SQLite::Database &database) {
         // One writer (this program) and one write, all rows or none: the next number is free. An
         // empty table starts at 0.
         const int orderId = Sql::firstInteger(database, "SELECT MAX(OrderID) + 1 FROM Orders", {}, 0);
-        for (const TOrderRec &line : Lines) {
+        for (const TOrderRec &line : lines) {
             const int quantity = line.Quantity;
             Sql::insert(database, "Orders",
                         {{"SessionID", sessionId},
@@ -81,9 +81,9 @@ void TkxDataSet::LoadOrderList(QList<OrderListRow> &list)
     list = rows;
 }
 
-void TkxDataSet::DeleteSessionOrder(int OrderID, int sessionId)
+void TkxDataSet::DeleteSessionOrder(int orderId, int sessionId)
 {
     Write("DeleteSessionOrder", [&](SQLite::Database &database) {
-        Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ? AND SessionID = ?", {OrderID, sessionId});
+        Sql::exec(database, "DELETE FROM Orders WHERE OrderID = ? AND SessionID = ?", {orderId, sessionId});
     });
 }

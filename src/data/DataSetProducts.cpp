@@ -105,7 +105,7 @@ void TkxDataSet::LoadProductGroups(QList<ProductGroupRow> &list)
     list = groups;
 }
 
-void TkxDataSet::TakeFromStock(int prodId, int Count)
+void TkxDataSet::TakeFromStock(int prodId, int count)
 {
     Write("TakeFromStock", [&](SQLite::Database &database) {
         qint64 stock = 0;
@@ -117,7 +117,7 @@ void TkxDataSet::TakeFromStock(int prodId, int Count)
                                          });
         if (!found)
             return;
-        const qint64 remaining = stock - Count;
+        const qint64 remaining = stock - count;
         const int stored = int(std::clamp<qint64>(remaining, 0, std::numeric_limits<int>::max()));
         Sql::exec(database, "UPDATE Products SET Quantity = ? WHERE ProdID = ?", {stored, prodId});
         // Only the sale that takes the stock down to the warning level warns, not every later one.

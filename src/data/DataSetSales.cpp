@@ -95,11 +95,11 @@ void TkxDataSet::LoadDebitSales(int sessionId, TSaleItems &items)
     });
 }
 
-void TkxDataSet::AddDebitSale(int sessionId, TSaleItem &Item)
+void TkxDataSet::AddDebitSale(int sessionId, TSaleItem &item)
 {
-    TallyAmount(Item.Amount());
+    TallyAmount(item.Amount());
     Write("AddDebitSale", [&](SQLite::Database &database) {
-        Item.setId(int(Sql::insert(database, "DebitSales", saleFields({"SessionID", sessionId}, Item))));
+        item.setId(int(Sql::insert(database, "DebitSales", saleFields({"SessionID", sessionId}, item))));
     });
 }
 

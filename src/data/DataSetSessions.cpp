@@ -91,10 +91,10 @@ void TkxDataSet::DeleteSession(const TSessionItem &item)
     Write("DeleteSession", [&](SQLite::Database &database) { Sql::exec(database, "DELETE FROM Sessions WHERE SessionID = ?", {item.Id()}); });
 }
 
-void TkxDataSet::MoveSession(int sessionId, int ClientID)
+void TkxDataSet::MoveSession(int sessionId, int clientId)
 {
     Write("MoveSession", [&](SQLite::Database &database) {
-        Sql::exec(database, "UPDATE Sessions SET ClientID = ? WHERE SessionID = ?", {ClientID, sessionId});
+        Sql::exec(database, "UPDATE Sessions SET ClientID = ? WHERE SessionID = ?", {clientId, sessionId});
     });
 }
 

@@ -106,10 +106,10 @@ void TkxDataSet::SaveUser(TUserItem &item)
     });
 }
 
-void TkxDataSet::UpdateUserPassword(int UserID, const QString &password)
+void TkxDataSet::UpdateUserPassword(int userId, const QString &password)
 {
     Write("UpdateUserPassword", [&](SQLite::Database &database) {
-        Sql::exec(database, "UPDATE UserAccounts SET Password = ? WHERE UserID = ?", {password, UserID});
+        Sql::exec(database, "UPDATE UserAccounts SET Password = ? WHERE UserID = ?", {password, userId});
     });
 }
 

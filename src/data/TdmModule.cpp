@@ -53,19 +53,19 @@ void TdmModule::FillCodeGroupNames(QStringList &names, QStringList &ids)
     FillList("SELECT CodeGrpName, CodeGrpID FROM CodeGrps ORDER BY CodeGrpID", names, ids, nullptr);
 }
 
-void TdmModule::FillList(const char *sql, QStringList &names, QStringList &Ids, const QString *allText)
+void TdmModule::FillList(const char *sql, QStringList &names, QStringList &ids, const QString *allText)
 {
     names.clear();
-    Ids.clear();
+    ids.clear();
     if (allText) {
         names.append(*allText);
-        Ids.append(QString());
+        ids.append(QString());
     }
     if (!m_connection->Connected())
         return;
     Sql::forEachRow(m_connection->database()->connection(), sql, {}, [&](const SQLite::Statement &row) {
         names.append(Sql::text(row.getColumn(0)));
-        Ids.append(QString::number(Sql::integer(row.getColumn(1))));
+        ids.append(QString::number(Sql::integer(row.getColumn(1))));
     });
 }
 

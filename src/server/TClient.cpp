@@ -655,14 +655,14 @@ OperationResult TClient::BillOrder(int orderId)
     return OperatorStep([&] { m_session->BillOrder(orderId); });
 }
 
-OperationResult TClient::BookBill(int sessionId, TBillType BillType, int OrderId, TPayType PayType, const TSaleList &Lines,
+OperationResult TClient::BookBill(int sessionId, TBillType billType, int orderId, TPayType payType, const TSaleList &lines,
                                   const std::function<void()> &alsoStore)
 {
     if (sessionId == -1) {
         if (!HasStationRow())
             return OperationResult::failed(QStringLiteral("the station has been deleted"));
         return OperatorStep([&] {
-            m_cashSales.SellList(PayType, Lines);
+            m_cashSales.SellList(payType, lines);
             alsoStore();
         });
     }
@@ -671,7 +671,7 @@ OperationResult TClient::BookBill(int sessionId, TBillType BillType, int OrderId
     OperationResult booked;
     const OperationResult stored = OperatorStep([&] {
         BillSession([&](TSession &session) {
-            booked = session.BookBill(BillType, OrderId, PayType, Lines);
+            booked = session.BookBill(billType, orderId, payType, lines);
             if (booked)
                 alsoStore();
         });

@@ -353,28 +353,28 @@ TLoginResult TClient::LoginUserFlatByName(const QString &userName, const QString
     return BookUserFlat(userName, nullptr, flatId);
 }
 
-TLoginResult TClient::BookUserFlat(const QString &UserName, const QString *password, const QString &FlatId)
+TLoginResult TClient::BookUserFlat(const QString &userName, const QString *password, const QString &flatId)
 {
     return GuardedBooking([&] {
-        if (ResumeUserFlat(UserName, PasswordOf(password), password != nullptr))
+        if (ResumeUserFlat(userName, PasswordOf(password), password != nullptr))
             return lrSuccess;
-        const TLoginResult result = CheckUserFlat(UserName, PasswordOf(password),
-                                                  password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin, FlatId);
+        const TLoginResult result = CheckUserFlat(userName, PasswordOf(password),
+                                                  password ? LoginCheckSets::StationUserLogin : LoginCheckSets::ConsoleUserLogin, flatId);
         if (result != lrSuccess)
             return result;
-        return BookFlat(TAccountType::atUser, m_dataSet->FindUserId(UserName.trimmed()), FlatId);
+        return BookFlat(TAccountType::atUser, m_dataSet->FindUserId(userName.trimmed()), flatId);
     });
 }
 
-TLoginResult TClient::LoginCodeFlat(const QString &Code, const QString &flatId)
+TLoginResult TClient::LoginCodeFlat(const QString &code, const QString &flatId)
 {
     return GuardedBooking([&] {
-        if (ResumeCodeFlat(Code))
+        if (ResumeCodeFlat(code))
             return lrSuccess;
-        const TLoginResult result = CheckCodeFlat(Code, LoginCheckSets::CodeLogin, flatId);
+        const TLoginResult result = CheckCodeFlat(code, LoginCheckSets::CodeLogin, flatId);
         if (result != lrSuccess)
             return result;
-        return BookFlat(TAccountType::atCode, m_dataSet->FindCodeId(Code.trimmed()), flatId);
+        return BookFlat(TAccountType::atCode, m_dataSet->FindCodeId(code.trimmed()), flatId);
     });
 }
 

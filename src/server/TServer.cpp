@@ -474,11 +474,11 @@ void TServer::UpdateTickTimer()
         m_tickTimer.start(m_interval);
 }
 
-OperationResult TServer::SwapSession(TClient &Source, TClient &Target)
+OperationResult TServer::SwapSession(TClient &source, TClient &target)
 {
-    if (!Source.Session())
+    if (!source.Session())
         return OperationResult::failed(QStringLiteral("the first station has no session"));
-    if (Target.Session())
+    if (target.Session())
         return OperationResult::failed(QStringLiteral("the second station has a session"));
     if (!m_dataSet)
         return OperationResult::failed(QStringLiteral("there is no database"));
@@ -486,12 +486,12 @@ OperationResult TServer::SwapSession(TClient &Source, TClient &Target)
     // A step on each station: what either is told waits for the commit, and a move that is not
     // stored leaves both as their rows say.
     const OperationResult moved = RunAtomically(m_dataSet, [&] {
-        Source.RunStep([&] {
-            Target.RunStep([&] {
-                m_dataSet->MoveSession(Source.Session()->Item().Id(), Target.Item().Id());
+        source.RunStep([&] {
+            target.RunStep([&] {
+                m_dataSet->MoveSession(source.Session()->Item().Id(), target.Item().Id());
                 // The row has moved: the first station has no session left, the second takes it up.
-                Source.RestoreSession();
-                Target.RestoreSession();
+                source.RestoreSession();
+                target.RestoreSession();
             });
         });
     });

@@ -4,7 +4,10 @@
 //
 // The tick is measured as the gap between consecutive ticks the good station receives: the station
 // cannot see the server's schedule, and the server re-arms its timer after each tick, so a late tick
-// shows as a gap above the interval. No gap may exceed TickInterval + 100 ms.
+// shows as a gap above the interval. No gap may exceed TickInterval + 100 ms. This is the one bound
+// on wall-clock time in the tests, and it cannot run on an injected clock: what it checks is that
+// a real server process under a real flood still ticks on time. The suite runs alone (RUN_SERIAL)
+// so that nothing else on the machine takes the time.
 
 #include "base/TextUtils.h"
 #include "link/FrameAssembler.h"

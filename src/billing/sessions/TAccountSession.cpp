@@ -47,11 +47,11 @@ TWareTypes TAccountSession<Account>::GetWareTypes()
 }
 
 template<typename Account>
-void TAccountSession<Account>::HandleMessage(QByteArrayView Payload)
+void TAccountSession<Account>::HandleMessage(QByteArrayView payload)
 {
-    const std::optional<TStationMessageType> type = MessageType(Payload);
+    const std::optional<TStationMessageType> type = MessageType(payload);
     if (!type || !HandleHistoryMessage(*type))
-        TPrePaidSession::HandleMessage(Payload);
+        TPrePaidSession::HandleMessage(payload);
 }
 
 template<typename Account>

@@ -216,7 +216,7 @@ void TSession::UnderBill(TBillType billType, int orderId, const std::function<vo
     use();
 }
 
-OperationResult TSession::BookBill(TBillType billType, int orderId, TPayType payType, const TSaleList &Lines)
+OperationResult TSession::BookBill(TBillType billType, int orderId, TPayType payType, const TSaleList &lines)
 {
     if (billType == TBillType::bltOrder && m_dataSet) {
         TSaleList order;
@@ -224,7 +224,7 @@ OperationResult TSession::BookBill(TBillType billType, int orderId, TPayType pay
         if (order.isEmpty())
             return OperationResult::failed(QStringLiteral("the order has been billed or deleted meanwhile"));
     }
-    UnderBill(billType, orderId, [&] { m_sales->SellList(payType, Lines); });
+    UnderBill(billType, orderId, [&] { m_sales->SellList(payType, lines); });
     return {};
 }
 
