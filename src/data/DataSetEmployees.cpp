@@ -21,7 +21,7 @@ void TkxDataSet::LoadEmployee(int employeeId, TEmployeeItem &item)
 
 void TkxDataSet::LoadEmployeeByName(const QString &userName, TEmployeeItem &item)
 {
-    // An unknown name finds -1, which no row has: Item.ID becomes -1.
+    // An unknown name finds -1, which no row has: the item's Id becomes -1.
     LoadEmployee(FindEmployeeId(userName), item);
 }
 
