@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 // The real quillon-server on a fresh data directory of its own, and the stations a test admits to
@@ -18,9 +19,13 @@ class ServerEndToEnd : public ::testing::Test
 protected:
     void TearDown() override
     {
+        const bool failedOverTheWire = HasFailure();
         if (server.running()) {
             EXPECT_EQ(server.stop(), 0) << server.log().toStdString();
         }
+        // What a station missed is often the server's to explain.
+        if (failedOverTheWire)
+            std::cerr << "the server's log:\n" << server.log().toStdString() << std::endl;
     }
 
     void startServer() { ASSERT_TRUE(server.start()) << server.log().toStdString(); }
