@@ -148,6 +148,11 @@ const Languages &ServerRuntime::languages() const
     return m_parts->languages;
 }
 
+Languages &ServerRuntime::languages()
+{
+    return m_parts->languages;
+}
+
 TServer &ServerRuntime::server()
 {
     return m_parts->server;

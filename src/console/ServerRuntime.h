@@ -45,6 +45,7 @@ public:
     TkxServerDataSet &dataSet();
     MessageMonitorList &notifications();
     const Languages &languages() const;
+    Languages &languages();
     TServer &server();
 
     // Closes every connection and the database, and logs "stopped" as the last line. Open sessions
