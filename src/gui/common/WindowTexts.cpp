@@ -3,9 +3,8 @@
 #include "base/Notifications.h"
 #include "texts/Languages.h"
 
-WindowTexts::WindowTexts(const Languages &languages, MessageMonitorList &notifications, int section, std::function<void()> apply)
+WindowTexts::WindowTexts(const Languages &languages, MessageMonitorList &notifications, std::function<void()> apply)
     : m_languages(languages)
-    , m_section(section)
     , m_apply(std::move(apply))
     , m_monitor(notifications)
 {
@@ -16,12 +15,7 @@ WindowTexts::WindowTexts(const Languages &languages, MessageMonitorList &notific
     m_apply();
 }
 
-QString WindowTexts::text(int id) const
+QString WindowTexts::text(TextId id) const
 {
-    return m_languages.languageText(m_section, id);
-}
-
-QString WindowTexts::text(int section, int id) const
-{
-    return m_languages.languageText(section, id);
+    return m_languages.languageText(id);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/TkxMessageMonitor.h"
+#include "texts/TextId.h"
 
 #include <QString>
 
@@ -10,24 +11,21 @@ class Languages;
 class MessageMonitorList;
 
 // Keeps a window's texts in the current language: its apply function runs once when the texts are
-// made and again at every language change (Notifications::LanguageChanged), and reads its texts
-// from the window's own section of the language files with text().
+// made and again at every language change (Notifications::LanguageChanged), and reads the texts
+// of the catalogue (Texts::...) with text().
 class WindowTexts final
 {
     Q_DISABLE_COPY_MOVE(WindowTexts)
 
 public:
-    WindowTexts(const Languages &languages, MessageMonitorList &notifications, int section, std::function<void()> apply);
+    WindowTexts(const Languages &languages, MessageMonitorList &notifications, std::function<void()> apply);
 
-    // Text id of the window's section; empty when the language has none.
-    QString text(int id) const;
-    // Text id of another section (texts shared between windows).
-    QString text(int section, int id) const;
+    // Empty when the current language has no such text.
+    QString text(TextId id) const;
     const Languages &languages() const { return m_languages; }
 
 private:
     const Languages &m_languages;
-    int m_section;
     std::function<void()> m_apply;
     TkxMessageMonitor m_monitor;
 };
