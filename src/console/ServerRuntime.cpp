@@ -81,22 +81,35 @@ ServerRuntime::Start ServerRuntime::start(const ServerOptions &options, const Cl
     // directory, so the directory is made first.
     const DataDirectory::Creation creation = runtime->m_dataDirectory.create();
     if (!creation.ok())
-        return {nullptr, creation.error};
+        return {nullptr, Start::Outcome::Failed, creation.error};
     // Whatever this start made may hold the other process's files already: it stays.
     if (const QString refusal = runtime->m_lock.acquire(); !refusal.isEmpty())
-        return {nullptr, refusal};
+        return {nullptr, runtime->m_lock.heldElsewhere() ? Start::Outcome::HeldElsewhere : Start::Outcome::Failed, refusal};
     runtime->m_madeFolder = creation.outermost;
-    if (const QString error = runtime->serve(options, clock, sounds); !error.isEmpty())
-        return {nullptr, error};
-    runtime->m_madeFolder.clear();
-    return {std::move(runtime), QString()};
+    Start started = runtime->serve(options, clock, sounds);
+    if (started.outcome == Start::Outcome::Started) {
+        runtime->m_madeFolder.clear();
+        started.runtime = std::move(runtime);
+    }
+    return started;
 }
 
-QString ServerRuntime::serve(const ServerOptions &options, const Clock &clock, SoundPlayer &sounds)
+ServerRuntime::Start ServerRuntime::serve(const ServerOptions &options, const Clock &clock, SoundPlayer &sounds)
 {
-    const DataDirectory::Result prepared = m_dataDirectory.prepare(options.administratorPassword, QLocale::system());
+    const auto failed = [](const QString &error) { return Start{nullptr, Start::Outcome::Failed, error}; };
+    QString administratorPassword = options.administratorPassword;
+    if (administratorPassword.isEmpty() && options.askAdministratorPassword && !m_dataDirectory.hasDatabase()) {
+        const std::optional<QString> chosen = options.askAdministratorPassword();
+        if (!chosen || chosen->isEmpty())
+            return {nullptr, Start::Outcome::Cancelled,
+                    QStringLiteral("no administrator's password was given for the new data directory %1: nothing was made").arg(m_dataDirectory.path())};
+        administratorPassword = *chosen;
+    }
+    if (options.onOpening)
+        options.onOpening();
+    const DataDirectory::Result prepared = m_dataDirectory.prepare(administratorPassword, QLocale::system());
     if (!prepared.ok())
-        return prepared.error;
+        return failed(prepared.error);
 
     m_parts = std::make_unique<Parts>(m_dataDirectory, clock, sounds);
     TkxServerDataSet &dataSet = m_parts->dataSet;
@@ -105,27 +118,41 @@ QString ServerRuntime::serve(const ServerOptions &options, const Clock &clock, S
     try {
         dataSet.setActive(true);
     } catch (const std::exception &error) {
-        return QStringLiteral("cannot open the database %1: %2").arg(m_parts->database.FilePath(), QString::fromUtf8(error.what()));
+        return failed(QStringLiteral("cannot open the database %1: %2").arg(m_parts->database.FilePath(), QString::fromUtf8(error.what())));
     }
     dataSet.setAdminId(AutostartEmployeeId);
 
     TServer &server = m_parts->server;
-    const ConnectionLimits limits = BoundedByOpenFiles(options.limits);
     // Money in receipts and the log is written as the machine's locale writes numbers.
     server.setLocale(QLocale::system());
     server.setPort(options.port);
     server.setListenAddress(options.listenAddress);
     server.setAnnounce(options.announce);
-    server.setLimits(limits);
+    server.setLimits(BoundedByOpenFiles(options.limits));
     server.setDataSet(&dataSet);
-    if (!server.setActive(true))
-        return QStringLiteral("cannot listen on port %1 at %2: %3").arg(options.port).arg(options.listenText, server.ListenError());
+    m_listenText = options.listenText;
+    if (options.serveAtStart) {
+        if (const QString error = activateServer(); !error.isEmpty())
+            return failed(error);
+    }
 
     if (prepared.created)
         qInfo("initialised a new data directory in %s", qUtf8Printable(m_dataDirectory.path()));
-    qInfo("serving stations on port %u at %s, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(options.listenText),
-          qUtf8Printable(m_dataDirectory.path()), static_cast<long long>(limits.maxConnections));
-    return QString();
+    if (!options.serveAtStart)
+        qInfo("data in %s; stations are served from the first employee login on", qUtf8Printable(m_dataDirectory.path()));
+    return {nullptr, Start::Outcome::Started, QString()};
+}
+
+QString ServerRuntime::activateServer()
+{
+    TServer &server = m_parts->server;
+    if (server.Active())
+        return {};
+    if (!server.setActive(true))
+        return QStringLiteral("cannot listen on port %1 at %2: %3").arg(server.Port()).arg(m_listenText, server.ListenError());
+    qInfo("serving stations on port %u at %s, data in %s, up to %lld connections", server.ListeningPort(), qUtf8Printable(m_listenText),
+          qUtf8Printable(m_dataDirectory.path()), static_cast<long long>(server.Limits().maxConnections));
+    return {};
 }
 
 TDBConnection &ServerRuntime::database()
@@ -160,7 +187,14 @@ TServer &ServerRuntime::server()
 
 void ServerRuntime::stop()
 {
-    m_parts->server.setActive(false);
-    m_parts->dataSet.setActive(false);
+    const auto passingOver = [](const auto &step) {
+        try {
+            step();
+        } catch (const std::exception &error) {
+            qWarning("while stopping: %s", error.what());
+        }
+    };
+    passingOver([this] { m_parts->server.setActive(false); });
+    passingOver([this] { m_parts->dataSet.setActive(false); });
     qInfo("stopped");
 }

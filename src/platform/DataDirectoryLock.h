@@ -13,4 +13,7 @@ public:
     // it ends. Empty on success, else why not: which program and process serve the directory
     // already, or what failed.
     virtual QString acquire() = 0;
+    // The last acquire() was refused because another process holds the directory (not because of a
+    // failure): a program may then end quietly, the directory being served already.
+    virtual bool heldElsewhere() const = 0;
 };

@@ -46,6 +46,7 @@ FileDataDirectoryLock::~FileDataDirectoryLock()
 
 QString FileDataDirectoryLock::acquire()
 {
+    m_heldElsewhere = false;
     if (m_descriptor >= 0)
         return {};
     const QString path = QDir(m_directory).filePath(QString::fromLatin1(FileName));
@@ -55,7 +56,8 @@ QString FileDataDirectoryLock::acquire()
         return QStringLiteral("cannot open the lock file %1: %2").arg(path, systemError(errno));
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        const QString refusal = error == EWOULDBLOCK
+        m_heldElsewhere = error == EWOULDBLOCK;
+        const QString refusal = m_heldElsewhere
             ? QStringLiteral("the data directory %1 is served by %2 already").arg(m_directory, holderOf(descriptor))
             : QStringLiteral("cannot lock %1: %2").arg(path, systemError(error));
         ::close(descriptor);

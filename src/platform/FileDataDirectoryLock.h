@@ -17,8 +17,10 @@ public:
     FileDataDirectoryLock &operator=(const FileDataDirectoryLock &) = delete;
 
     QString acquire() override;
+    bool heldElsewhere() const override { return m_heldElsewhere; }
 
 private:
     QString m_directory;
     int m_descriptor = -1;
+    bool m_heldElsewhere = false;
 };

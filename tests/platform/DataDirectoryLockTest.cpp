@@ -31,10 +31,12 @@ TEST(FileDataDirectoryLock, ASecondHolderIsRefusedWithTheFirstsNameUntilTheFirst
                                  .arg(directory.path(), QString::fromLocal8Bit(program_invocation_short_name))
                                  .arg(::getpid());
     EXPECT_EQ(second.acquire(), expected);
+    EXPECT_TRUE(second.heldElsewhere());
     EXPECT_EQ(second.acquire(), expected) << "a refusal takes nothing";
 
     first.reset();
     EXPECT_EQ(second.acquire(), QString());
+    EXPECT_FALSE(second.heldElsewhere());
     EXPECT_EQ(FileDataDirectoryLock(directory.path()).acquire(), expected);
 }
 
@@ -48,7 +50,9 @@ TEST(FileDataDirectoryLock, ALinkInPlaceOfTheLockFileIsNotFollowed)
     target.close();
     ASSERT_TRUE(QFile::link(elsewhere, lockFileIn(directory)));
 
-    const QString refusal = FileDataDirectoryLock(directory.path()).acquire();
+    FileDataDirectoryLock lock(directory.path());
+    const QString refusal = lock.acquire();
+    EXPECT_FALSE(lock.heldElsewhere()) << "a failure is no other holder";
     EXPECT_TRUE(refusal.startsWith(QStringLiteral("cannot open the lock file %1: ").arg(lockFileIn(directory)))) << qPrintable(refusal);
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), QByteArray("keep me"));
