@@ -18,25 +18,15 @@ QString unescaped(const QString &value)
             continue;
         }
         const QChar next = value[++i];
-        switch (next.unicode()) {
-        case u's':
-            text += u' ';
-            break;
-        case u'n':
-            text += u'\n';
-            break;
-        case u't':
-            text += u'\t';
-            break;
-        case u'r':
-            text += u'\r';
-            break;
-        default:
-            // "\\" and the escapes of quoted arguments, which the quoting resolves in turn.
-            if (next != u'\\')
-                text += u'\\';
-            text += next;
+        const qsizetype escape = QStringView(u"sntr").indexOf(next);
+        if (escape >= 0) {
+            text += QStringView(u" \n\t\r")[escape];
+            continue;
         }
+        // "\\" is one backslash; the escapes of quoted arguments stay for the quoting to resolve.
+        if (next != u'\\')
+            text += u'\\';
+        text += next;
     }
     return text;
 }
