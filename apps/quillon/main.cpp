@@ -105,18 +105,18 @@ int main(int argc, char *argv[])
     // stay in the database and come back at the next start. exit() ends the dialogs of the start-up
     // too; a request met while no event loop runs is remembered.
     bool closing = false;
-    const auto close = [&closing] {
+    const auto endNow = [&closing] {
         closing = true;
         QCoreApplication::exit(0);
     };
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [close](int signalNumber) {
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [endNow](int signalNumber) {
         qInfo("signal %d: closing", signalNumber);
-        close();
+        endNow();
     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [close](QSessionManager &) {
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [endNow](QSessionManager &) {
         qInfo("the desktop session ends: closing");
-        close();
+        endNow();
     });
 
     const SystemClock systemClock;
