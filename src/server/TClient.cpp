@@ -712,6 +712,20 @@ void TClient::ContinueSession()
     m_session->ContinueSession();
 }
 
+OperationResult TClient::FinishSession()
+{
+    if (!m_session)
+        return OperationResult::failed(QStringLiteral("the station has no session"));
+    return OperatorStep([&] { m_session->Finish(); });
+}
+
+OperationResult TClient::RequestLogout()
+{
+    if (!m_session)
+        return OperationResult::failed(QStringLiteral("the station has no session"));
+    return OperatorStep([&] { m_session->RequestLogout(); });
+}
+
 void TClient::GetBarData(TBarData &bar)
 {
     bar = TBarData();

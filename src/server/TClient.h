@@ -176,6 +176,12 @@ public:
     void RunStep(const std::function<void()> &action);
     // Puts a logged-out session back on the clock.
     void ContinueSession();
+    // The operator ends the session without a bill: its history is written as it stands and nothing
+    // is charged at the cash desk (TSession::Finish).
+    OperationResult FinishSession();
+    // The operator logs the session out: it ends at once when nothing is owed, else it waits for its
+    // bill (TSession::RequestLogout).
+    OperationResult RequestLogout();
     // What the main window shows in the station's row.
     void GetBarData(TBarData &bar);
     // Whether the station's row differs from when this was last asked (or from blank); remembers
