@@ -76,8 +76,12 @@ QString TdmModule::CurrencyFormat() const
 
 QString TdmModule::CurrencyDisplayFormat() const
 {
-    const QString format = CurrencyFormat();
-    return QStringLiteral(",%1;-,%1").arg(format);
+    return GroupedFormat(CurrencyFormat());
+}
+
+QString TdmModule::GroupedFormat(const QString &currencyFormat)
+{
+    return QStringLiteral(",%1;-,%1").arg(currencyFormat);
 }
 
 void TdmModule::EnsureWarningSounds(const QString &audioFolder)

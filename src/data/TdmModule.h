@@ -31,6 +31,8 @@ public:
     QString CurrencyFormat() const;
     // CurrencyFormat with thousands separators, for money columns and edits: ",0.00;-,0.00".
     QString CurrencyDisplayFormat() const;
+    // A money pattern with thousands separators and a minus sign before negative amounts.
+    static QString GroupedFormat(const QString &currencyFormat);
     // Set by the server while it is active (its TServerSettingRec::CurrencyFormat); cleared with
     // std::nullopt when it stops.
     void setServerCurrencyFormat(std::optional<QString> format) { m_serverCurrencyFormat = std::move(format); }

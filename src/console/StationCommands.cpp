@@ -1,0 +1,225 @@
+#include "console/StationCommands.h"
+
+#include "billing/sessions/TSession.h"
+#include "console/StationSelection.h"
+#include "server/TClient.h"
+
+#include <QString>
+
+namespace {
+
+using enum MainCommand;
+
+// What a command tells each of its stations to do.
+enum class SystemAction { None, Shutdown, Restart, LogOffWindows, CloseClient };
+
+SystemAction systemActionOf(MainCommand command)
+{
+    switch (command) {
+    case miShutdownCurrentTerminal:
+    case miShutdownSelectedTerminals:
+    case miShutdownAllTerminals:
+    case miShutdownUnusedTerminals:
+    case miShutdownSelectedTicketStations:
+    case miShutdownAllTicketStations:
+        return SystemAction::Shutdown;
+    case miRestartCurrentTerminal:
+    case miRestartSelectedTerminals:
+    case miRestartAllTerminals:
+    case miRestartUnusedTerminals:
+    case miRestartSelectedTicketStations:
+    case miRestartAllTicketStations:
+        return SystemAction::Restart;
+    case miLogOffWindows:
+    case miLogOffSelectedTicketStations:
+    case miLogOffAllTicketStations:
+        return SystemAction::LogOffWindows;
+    case miCloseKorvane:
+    case miCloseSelectedTicketStations:
+    case miCloseAllTicketStations:
+        return SystemAction::CloseClient;
+    default:
+        return SystemAction::None;
+    }
+}
+
+void tell(TClient &client, SystemAction action)
+{
+    switch (action) {
+    case SystemAction::Shutdown:
+        client.Shutdown();
+        break;
+    case SystemAction::Restart:
+        client.Restart();
+        break;
+    case SystemAction::LogOffWindows:
+        client.LogOffWindows();
+        break;
+    case SystemAction::CloseClient:
+        client.CloseClient();
+        break;
+    case SystemAction::None:
+        break;
+    }
+}
+
+// A change of the session that reports nothing, run as the station's step: what the station is
+// told waits for the commit, and a commit that fails leaves the session as stored.
+OperationResult step(TClient &client, void (TClient::*change)())
+{
+    client.RunStep([&] { (client.*change)(); });
+    return {};
+}
+
+} // namespace
+
+int StationCommands::questionOf(MainCommand command)
+{
+    switch (command) {
+    case miShutdownCurrentTerminal:
+        return 69;
+    case miRestartCurrentTerminal:
+        return 70;
+    case miShutdownSelectedTerminals:
+        return 71;
+    case miRestartSelectedTerminals:
+        return 72;
+    case miShutdownAllTerminals:
+        return 73;
+    case miRestartAllTerminals:
+        return 74;
+    case miShutdownUnusedTerminals:
+        return 75;
+    case miRestartUnusedTerminals:
+        return 76;
+    case miLogOffWindows:
+        return 92;
+    case miCloseKorvane:
+        return 93;
+    case miShutdownSelectedTicketStations:
+        return 111;
+    case miRestartSelectedTicketStations:
+        return 112;
+    case miLogOffSelectedTicketStations:
+        return 113;
+    case miCloseSelectedTicketStations:
+        return 114;
+    case miShutdownAllTicketStations:
+        return 115;
+    case miRestartAllTicketStations:
+        return 116;
+    case miLogOffAllTicketStations:
+        return 117;
+    case miCloseAllTicketStations:
+        return 118;
+    case miCancelSession:
+        return 64;
+    case miLogOutSession:
+        return 65;
+    case btnDeleteOrder:
+        return 95;
+    default:
+        return 0;
+    }
+}
+
+QList<TClient *> StationCommands::stationsOf(MainCommand command, const StationSelection &selection)
+{
+    switch (command) {
+    case miShutdownCurrentTerminal:
+    case miRestartCurrentTerminal:
+    case miLogOffWindows:
+    case miCloseKorvane:
+        if (selection.currentConnected())
+            return {selection.current()};
+        return {};
+    case miShutdownSelectedTerminals:
+    case miRestartSelectedTerminals:
+        return selection.selectedConnected();
+    case miShutdownAllTerminals:
+    case miRestartAllTerminals:
+        return selection.allConnected();
+    case miShutdownUnusedTerminals:
+    case miRestartUnusedTerminals:
+        return selection.idleConnected();
+    case miShutdownSelectedTicketStations:
+    case miRestartSelectedTicketStations:
+    case miLogOffSelectedTicketStations:
+    case miCloseSelectedTicketStations:
+        return selection.ticketSelectedConnected();
+    case miShutdownAllTicketStations:
+    case miRestartAllTicketStations:
+    case miLogOffAllTicketStations:
+    case miCloseAllTicketStations:
+        return selection.ticketAllConnected();
+    case btnStartPostpaidSession:
+    case miStartPostpaidSession:
+    case miStartGuestSession:
+    case btnBillSession:
+    case miBillSession:
+    case miSellProducts:
+    case btnAddMoney:
+    case miAddMoney:
+    case miContinueSession:
+    case miLogOutSession:
+    case miCancelSession:
+        if (TClient *current = selection.current())
+            return {current};
+        return {};
+    default:
+        return {};
+    }
+}
+
+OperationResult StationCommands::run(MainCommand command, const StationSelection &selection)
+{
+    const QList<TClient *> stations = stationsOf(command, selection);
+    if (stations.isEmpty())
+        return OperationResult::failed(QStringLiteral("the command has no station to act on"));
+    if (const SystemAction action = systemActionOf(command); action != SystemAction::None) {
+        for (TClient *client : stations)
+            tell(*client, action);
+        return {};
+    }
+
+    TClient &client = *stations.front();
+    switch (command) {
+    case btnStartPostpaidSession:
+    case miStartPostpaidSession:
+        return step(client, &TClient::StartPostPaid);
+    case miStartGuestSession:
+        return step(client, &TClient::StartGuest);
+    case miContinueSession:
+        return step(client, &TClient::ContinueSession);
+    case miLogOutSession:
+        return client.RequestLogout();
+    case miCancelSession:
+        return client.FinishSession();
+    case btnBillSession:
+    case miBillSession:
+        return client.BillClient(TBillType::bltEnd);
+    case miSellProducts:
+        return client.BillClient(TBillType::bltProduct);
+    case btnAddMoney:
+    case miAddMoney:
+        if (const TBillType billType = addMoneyBillType(client); billType != TBillType::bltNone)
+            return client.BillClient(billType);
+        return OperationResult::failed(QStringLiteral("the session takes no credit"));
+    default:
+        return OperationResult::failed(QStringLiteral("the command does not act on stations"));
+    }
+}
+
+TBillType StationCommands::addMoneyBillType(const TClient &client)
+{
+    const TSession *session = client.Session();
+    switch (session ? session->Item().SessionType() : TSessionType::stNone) {
+    case TSessionType::stPrepaid:
+        return TBillType::bltMinutes;
+    case TSessionType::stUser:
+    case TSessionType::stCode:
+        return TBillType::bltCredit;
+    default:
+        return TBillType::bltNone;
+    }
+}
