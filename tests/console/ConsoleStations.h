@@ -68,6 +68,15 @@ public:
         return found;
     }
 
+    // The names of the stations, in their order.
+    static QStringList names(const QList<TClient *> &stations)
+    {
+        QStringList found;
+        for (const TClient *client : stations)
+            found.append(client->Item().Name());
+        return found;
+    }
+
 private:
     static TSaleRec prepaidCredit() { return SaleRecord(TWareType::wtCredit, -1, QStringLiteral("Credit"), 1, Currency(), money(5)); }
 

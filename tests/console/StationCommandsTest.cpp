@@ -57,12 +57,6 @@ TEST_F(StationCommandsTest, SystemCommandsGoToTheConnectedStationsOfTheirKind)
 
 TEST_F(StationCommandsTest, CommandsActOnTheirStations)
 {
-    const auto names = [](const QList<TClient *> &stations) {
-        QStringList found;
-        for (const TClient *client : stations)
-            found.append(client->Item().Name());
-        return found;
-    };
     EXPECT_EQ(names(StationCommands::stationsOf(miRestartSelectedTerminals, select({u"gone"_s, u"payLater"_s, u"idle"_s}))),
               (QStringList{u"payLater"_s, u"idle"_s}));
     EXPECT_EQ(names(StationCommands::stationsOf(miShutdownCurrentTerminal, select({u"gone"_s}))), QStringList());
@@ -71,6 +65,23 @@ TEST_F(StationCommandsTest, CommandsActOnTheirStations)
     EXPECT_EQ(names(StationCommands::stationsOf(miCancelSession, select({u"gone"_s, u"idle"_s}))), QStringList());
     EXPECT_EQ(names(StationCommands::stationsOf(miLoginUser, select({u"idle"_s}))), QStringList()) << "it opens a window";
     EXPECT_FALSE(StationCommands::run(miLoginUser, select({u"idle"_s})));
+}
+
+TEST_F(StationCommandsTest, SessionsStartOnTheCurrentStationConnectedOrNot)
+{
+    ASSERT_TRUE(StationCommands::run(btnStartPostpaidSession, select({u"idle"_s})));
+    ASSERT_TRUE(StationCommands::run(miStartGuestSession, select({u"goneIdle"_s})));
+    EXPECT_FALSE(StationCommands::run(miStartGuestSession, select({u"idle"_s, u"goneIdle"_s}))) << "no current station";
+
+    EXPECT_EQ(station("idle")->Session()->Item().SessionType(), TSessionType::stPostpaid);
+    EXPECT_EQ(station("goneIdle")->Session()->Item().SessionType(), TSessionType::stGuest);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Sessions WHERE ClientID = ?", station("goneIdle")->Item().Id()), 1);
+    // The ticks of the set-up told it of no session.
+    std::optional<QByteArray> told;
+    do
+        told = played("idle").nextOf(TStationMessageType::smSession);
+    while (told == ServerMessages::session(TSessionType::stNone));
+    EXPECT_EQ(told, ServerMessages::session(TSessionType::stPostpaid));
 }
 
 TEST_F(StationCommandsTest, CancellingEndsTheSessionWithoutABill)

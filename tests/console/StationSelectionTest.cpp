@@ -7,17 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class StationSelectionTest : public ConsoleStations
-{
-protected:
-    QStringList names(const QList<TClient *> &stations)
-    {
-        QStringList found;
-        for (const TClient *client : stations)
-            found.append(client->Item().Name());
-        return found;
-    }
-};
+using StationSelectionTest = ConsoleStations;
 
 TEST_F(StationSelectionTest, TheCurrentStationIsTheOnlyOneSelected)
 {
