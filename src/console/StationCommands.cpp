@@ -3,6 +3,7 @@
 #include "billing/sessions/TSession.h"
 #include "console/StationSelection.h"
 #include "server/TClient.h"
+#include "texts/Texts.h"
 
 #include <QString>
 
@@ -73,53 +74,53 @@ OperationResult step(TClient &client, void (TClient::*change)())
 
 } // namespace
 
-int StationCommands::questionOf(MainCommand command)
+std::optional<TextId> StationCommands::questionOf(MainCommand command)
 {
     switch (command) {
     case miShutdownCurrentTerminal:
-        return 69;
+        return Texts::Main::ShutdownCurrentQuestion;
     case miRestartCurrentTerminal:
-        return 70;
+        return Texts::Main::RestartCurrentQuestion;
     case miShutdownSelectedTerminals:
-        return 71;
+        return Texts::Main::ShutdownSelectedQuestion;
     case miRestartSelectedTerminals:
-        return 72;
+        return Texts::Main::RestartSelectedQuestion;
     case miShutdownAllTerminals:
-        return 73;
+        return Texts::Main::ShutdownAllQuestion;
     case miRestartAllTerminals:
-        return 74;
+        return Texts::Main::RestartAllQuestion;
     case miShutdownUnusedTerminals:
-        return 75;
+        return Texts::Main::ShutdownUnusedQuestion;
     case miRestartUnusedTerminals:
-        return 76;
+        return Texts::Main::RestartUnusedQuestion;
     case miLogOffWindows:
-        return 92;
+        return Texts::Main::LogOffWindowsQuestion;
     case miCloseKorvane:
-        return 93;
+        return Texts::Main::CloseClientQuestion;
     case miShutdownSelectedTicketStations:
-        return 111;
+        return Texts::Main::ShutdownSelectedTicketStationsQuestion;
     case miRestartSelectedTicketStations:
-        return 112;
+        return Texts::Main::RestartSelectedTicketStationsQuestion;
     case miLogOffSelectedTicketStations:
-        return 113;
+        return Texts::Main::LogOffSelectedTicketStationsQuestion;
     case miCloseSelectedTicketStations:
-        return 114;
+        return Texts::Main::CloseSelectedTicketStationsQuestion;
     case miShutdownAllTicketStations:
-        return 115;
+        return Texts::Main::ShutdownAllTicketStationsQuestion;
     case miRestartAllTicketStations:
-        return 116;
+        return Texts::Main::RestartAllTicketStationsQuestion;
     case miLogOffAllTicketStations:
-        return 117;
+        return Texts::Main::LogOffAllTicketStationsQuestion;
     case miCloseAllTicketStations:
-        return 118;
+        return Texts::Main::CloseAllTicketStationsQuestion;
     case miCancelSession:
-        return 64;
+        return Texts::Main::CancelSessionQuestion;
     case miLogOutSession:
-        return 65;
+        return Texts::Main::LogOutSessionQuestion;
     case btnDeleteOrder:
-        return 95;
+        return Texts::Main::DeleteOrderQuestion;
     default:
-        return 0;
+        return std::nullopt;
     }
 }
 

@@ -3,22 +3,25 @@
 #include "base/Enums.h"
 #include "base/OperationResult.h"
 #include "console/MainCommand.h"
+#include "texts/TextId.h"
 
 #include <QList>
+
+#include <optional>
 
 class StationSelection;
 class TClient;
 
 // The main window's commands that act on stations, and the question asked before each. The window
-// asks languageText(1, questionOf(command)) as a Yes/No question when that is not 0, and on Yes (or
+// asks the text of questionOf(command), when there is one, as a Yes/No question, and on Yes (or
 // without a question) calls run(command, selection); commands that open a window of their own are
 // the window's.
 class StationCommands final
 {
 public:
-    // The text number (section 1) of the question asked before the command; 0 for a command run
+    // The text of the question asked before the command (Texts::Main); none for a command run
     // without asking. btnDeleteOrder is asked too, and run by OrdersModel::deleteOrder.
-    static int questionOf(MainCommand command);
+    static std::optional<TextId> questionOf(MainCommand command);
 
     // The stations the command acts on: the current station, the selected, all or idle stations or
     // ticket stations, and of them only those connected where the command goes to the station. Empty

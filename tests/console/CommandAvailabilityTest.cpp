@@ -56,12 +56,24 @@ struct AvailabilityCase
 
 // The commands sent to stations: shut down, restart, log off and close the client program.
 constexpr MainCommand StationCommandsOfEveryMenu[] = {
-    miShutdownCurrentTerminal,        miRestartCurrentTerminal,        miLogOffWindows,
-    miCloseKorvane,                   miShutdownSelectedTerminals,     miRestartSelectedTerminals,
-    miShutdownAllTerminals,           miRestartAllTerminals,           miShutdownUnusedTerminals,
-    miRestartUnusedTerminals,         miShutdownSelectedTicketStations, miRestartSelectedTicketStations,
-    miLogOffSelectedTicketStations,   miCloseSelectedTicketStations,   miShutdownAllTicketStations,
-    miRestartAllTicketStations,       miLogOffAllTicketStations,       miCloseAllTicketStations,
+    miShutdownCurrentTerminal,
+    miRestartCurrentTerminal,
+    miLogOffWindows,
+    miCloseKorvane,
+    miShutdownSelectedTerminals,
+    miRestartSelectedTerminals,
+    miShutdownAllTerminals,
+    miRestartAllTerminals,
+    miShutdownUnusedTerminals,
+    miRestartUnusedTerminals,
+    miShutdownSelectedTicketStations,
+    miRestartSelectedTicketStations,
+    miLogOffSelectedTicketStations,
+    miCloseSelectedTicketStations,
+    miShutdownAllTicketStations,
+    miRestartAllTicketStations,
+    miLogOffAllTicketStations,
+    miCloseAllTicketStations,
 };
 
 class CommandAvailabilityTest : public ConsoleStations

@@ -24,15 +24,31 @@ protected:
 
 TEST(StationCommandQuestions, EachCommandOfTheTableAsksItsText)
 {
-    const std::pair<MainCommand, int> questions[] = {
-        {miShutdownCurrentTerminal, 69},         {miRestartCurrentTerminal, 70},         {miLogOffWindows, 92},
-        {miCloseKorvane, 93},                    {miShutdownSelectedTerminals, 71},      {miRestartSelectedTerminals, 72},
-        {miShutdownAllTerminals, 73},            {miRestartAllTerminals, 74},            {miShutdownUnusedTerminals, 75},
-        {miRestartUnusedTerminals, 76},          {miShutdownSelectedTicketStations, 111}, {miRestartSelectedTicketStations, 112},
-        {miLogOffSelectedTicketStations, 113},   {miCloseSelectedTicketStations, 114},   {miShutdownAllTicketStations, 115},
-        {miRestartAllTicketStations, 116},       {miLogOffAllTicketStations, 117},       {miCloseAllTicketStations, 118},
-        {miCancelSession, 64},                   {miLogOutSession, 65},                  {btnDeleteOrder, 95},
-        {miStartPostpaidSession, 0},             {miContinueSession, 0},                 {btnApplyOrder, 0},
+    const std::pair<MainCommand, std::optional<TextId>> questions[] = {
+        {miShutdownCurrentTerminal, TextId{1, 69}},
+        {miRestartCurrentTerminal, TextId{1, 70}},
+        {miLogOffWindows, TextId{1, 92}},
+        {miCloseKorvane, TextId{1, 93}},
+        {miShutdownSelectedTerminals, TextId{1, 71}},
+        {miRestartSelectedTerminals, TextId{1, 72}},
+        {miShutdownAllTerminals, TextId{1, 73}},
+        {miRestartAllTerminals, TextId{1, 74}},
+        {miShutdownUnusedTerminals, TextId{1, 75}},
+        {miRestartUnusedTerminals, TextId{1, 76}},
+        {miShutdownSelectedTicketStations, TextId{1, 111}},
+        {miRestartSelectedTicketStations, TextId{1, 112}},
+        {miLogOffSelectedTicketStations, TextId{1, 113}},
+        {miCloseSelectedTicketStations, TextId{1, 114}},
+        {miShutdownAllTicketStations, TextId{1, 115}},
+        {miRestartAllTicketStations, TextId{1, 116}},
+        {miLogOffAllTicketStations, TextId{1, 117}},
+        {miCloseAllTicketStations, TextId{1, 118}},
+        {miCancelSession, TextId{1, 64}},
+        {miLogOutSession, TextId{1, 65}},
+        {btnDeleteOrder, TextId{1, 95}},
+        {miStartPostpaidSession, std::nullopt},
+        {miContinueSession, std::nullopt},
+        {btnApplyOrder, std::nullopt},
     };
     for (const auto &[command, text] : questions)
         EXPECT_EQ(StationCommands::questionOf(command), text) << int(command);
