@@ -11,10 +11,8 @@ namespace {
 
 using enum MainCommand;
 
-// What a command tells each of its stations to do.
-enum class SystemAction { None, Shutdown, Restart, LogOffWindows, CloseClient };
-
-SystemAction systemActionOf(MainCommand command)
+// What a command tells each of its stations to do; satNone for a command of another kind.
+TSystemActionType systemActionOf(MainCommand command)
 {
     switch (command) {
     case miShutdownCurrentTerminal:
@@ -23,43 +21,43 @@ SystemAction systemActionOf(MainCommand command)
     case miShutdownUnusedTerminals:
     case miShutdownSelectedTicketStations:
     case miShutdownAllTicketStations:
-        return SystemAction::Shutdown;
+        return TSystemActionType::satShutdown;
     case miRestartCurrentTerminal:
     case miRestartSelectedTerminals:
     case miRestartAllTerminals:
     case miRestartUnusedTerminals:
     case miRestartSelectedTicketStations:
     case miRestartAllTicketStations:
-        return SystemAction::Restart;
+        return TSystemActionType::satRestart;
     case miLogOffWindows:
     case miLogOffSelectedTicketStations:
     case miLogOffAllTicketStations:
-        return SystemAction::LogOffWindows;
+        return TSystemActionType::satLogOff;
     case miCloseKorvane:
     case miCloseSelectedTicketStations:
     case miCloseAllTicketStations:
-        return SystemAction::CloseClient;
+        return TSystemActionType::satCloseClient;
     default:
-        return SystemAction::None;
+        return TSystemActionType::satNone;
     }
 }
 
-void tell(TClient &client, SystemAction action)
+void tell(TClient &client, TSystemActionType action)
 {
     switch (action) {
-    case SystemAction::Shutdown:
+    case TSystemActionType::satShutdown:
         client.Shutdown();
         break;
-    case SystemAction::Restart:
+    case TSystemActionType::satRestart:
         client.Restart();
         break;
-    case SystemAction::LogOffWindows:
+    case TSystemActionType::satLogOff:
         client.LogOffWindows();
         break;
-    case SystemAction::CloseClient:
+    case TSystemActionType::satCloseClient:
         client.CloseClient();
         break;
-    case SystemAction::None:
+    case TSystemActionType::satNone:
         break;
     }
 }
@@ -177,7 +175,7 @@ OperationResult StationCommands::run(MainCommand command, const StationSelection
     const QList<TClient *> stations = stationsOf(command, selection);
     if (stations.isEmpty())
         return OperationResult::failed(QStringLiteral("the command has no station to act on"));
-    if (const SystemAction action = systemActionOf(command); action != SystemAction::None) {
+    if (const TSystemActionType action = systemActionOf(command); action != TSystemActionType::satNone) {
         for (TClient *client : stations)
             tell(*client, action);
         return {};
