@@ -163,6 +163,25 @@ TEST_F(CommandAvailabilityTest, FollowsRightsStationsAndPage)
     }
 }
 
+TEST_F(CommandAvailabilityTest, ASessionWhoseCreditIsUsedUpIsNotContinued)
+{
+    // A print job left to the bill, then the clock runs past the prepaid credit: the session logs
+    // out owing the print job and may not go on.
+    TSaleRec print = SaleRecord(TWareType::wtPrint, -1, u"Print"_s, 1, Currency(), money(0.5));
+    print.PayType = TPayType::ptDebit;
+    print.PayAmount = print.Amount;
+    played("prepaid").send(StationMessages::sale(print));
+    TSession *session = station("prepaid")->Session();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->OpenSalesTotal() > Currency(); }, TestStation::TimeoutMs));
+    clock.advanceMinutes(6 * 60);
+    tick(played("prepaid"));
+    ASSERT_EQ(station("prepaid")->Session(), session);
+    ASSERT_TRUE(session->Item().LogedOut());
+
+    EXPECT_FALSE(enabled(miContinueSession, Administrator, select({u"prepaid"_s})));
+    EXPECT_TRUE(enabled(miBillSession, Administrator, select({u"prepaid"_s})));
+}
+
 TEST_F(CommandAvailabilityTest, EveryMenuEntryFollowsItsRight)
 {
     const std::pair<MainCommand, TAccessRight> guarded[] = {
