@@ -114,6 +114,13 @@ struct ProductGroupRow
     QString ProdGrpName;
 };
 
+// An employee as the login's name list offers them.
+struct EmployeeNameRow
+{
+    int EmployeeID = 0;
+    QString UserName;
+};
+
 // A prepaid code that is still for sale.
 struct UnsoldCodeRow
 {

@@ -32,6 +32,17 @@ int TkxDataSet::FindEmployeeId(const QString &userName)
     return Sql::firstInteger(db(), "SELECT EmployeeID FROM Employees WHERE UserName = ? ORDER BY EmployeeID LIMIT 1", {userName}, -1);
 }
 
+void TkxDataSet::LoadEmployeeNames(QList<EmployeeNameRow> &list)
+{
+    if (!IsConnected())
+        return;
+    QList<EmployeeNameRow> employees;
+    Sql::forEachRow(db(), "SELECT EmployeeID, UserName FROM Employees ORDER BY EmployeeID", {}, [&](const SQLite::Statement &row) {
+        employees.append({Sql::integer(row.getColumn(0)), Sql::text(row.getColumn(1))});
+    });
+    list = employees;
+}
+
 void TkxDataSet::UpdateEmployeePassword(int employeeId, const QString &password)
 {
     Write("UpdateEmployeePassword", [&](SQLite::Database &database) {

@@ -176,6 +176,8 @@ public:
     void LoadEmployee(int employeeId, TEmployeeItem &item);
     void LoadEmployeeByName(const QString &userName, TEmployeeItem &item);
     int FindEmployeeId(const QString &userName);
+    // Every employee's id and user name, in table order (by EmployeeID).
+    void LoadEmployeeNames(QList<EmployeeNameRow> &list);
     // Stores a password as PasswordHash made it, and nothing else of the row.
     void UpdateEmployeePassword(int employeeId, const QString &password);
 

@@ -281,4 +281,15 @@ TEST_F(DataSetAccounts, EmployeesLoadTheirLoginColumnsOnly)
     EXPECT_EQ(employee.Id(), -1);
 }
 
+TEST_F(DataSetAccounts, EmployeeNamesComeInTableOrder)
+{
+    sql("INSERT INTO Employees (EmployeeID, UserName) VALUES (3, 'Zoe'), (1, 'Administrator'), (2, 'Kim'), (4, 'Kim')");
+    QList<EmployeeNameRow> names{{9, QStringLiteral("left over")}};
+    dataSet.LoadEmployeeNames(names);
+    QStringList shown;
+    for (const EmployeeNameRow &row : names)
+        shown.append(QString::number(row.EmployeeID) + u':' + row.UserName);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1:Administrator"), QStringLiteral("2:Kim"), QStringLiteral("3:Zoe"), QStringLiteral("4:Kim")}));
+}
+
 } // namespace
