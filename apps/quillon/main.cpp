@@ -8,13 +8,13 @@
 #include "console/ServerLog.h"
 #include "console/ServerRuntime.h"
 #include "gui/common/ConsoleApplication.h"
+#include "gui/dialogs/AdministratorPasswordDialog.h"
+#include "gui/dialogs/SplashWindow.h"
 #include "gui/main/MainWindow.h"
 #include "platform/FileSystemDataDirectoryAccess.h"
-#include "platform/NullSoundPlayer.h"
+#include "platform/QtSoundPlayer.h"
 #include "platform/TerminationSignals.h"
 
-#include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QTimer>
@@ -45,25 +45,13 @@ std::optional<int> SplashMinimum(const QCommandLineParser &parser, const QComman
 }
 
 // The administrator's password for a new data directory, typed twice; nothing when the operator
-// cancels. Stands in for the console's own password dialog.
+// cancels.
 std::optional<QString> AskAdministratorPassword()
 {
-    for (;;) {
-        bool accepted = false;
-        const QString password = QInputDialog::getText(nullptr, QApplication::applicationName(),
-                                                       QObject::tr("The data directory is new. Choose the administrator's password:"),
-                                                       QLineEdit::Password, QString(), &accepted);
-        if (!accepted)
-            return std::nullopt;
-        const QString repeated = QInputDialog::getText(nullptr, QApplication::applicationName(), QObject::tr("Type the password once more:"),
-                                                       QLineEdit::Password, QString(), &accepted);
-        if (!accepted)
-            return std::nullopt;
-        if (!password.isEmpty() && password == repeated)
-            return password;
-        QMessageBox::warning(nullptr, QApplication::applicationName(),
-                             password.isEmpty() ? QObject::tr("The password must not be empty.") : QObject::tr("The two passwords differ."));
-    }
+    AdministratorPasswordDialog dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
 }
 
 // What ends a start that went wrong. The report stays on this machine: it goes to the log and to
@@ -82,6 +70,7 @@ int main(int argc, char *argv[])
 {
     ConsoleApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLON_VERSION));
     ServerLog::installLineFormat();
 
     ServerCommandLine commandLine(QStringLiteral("Quillon console: the café's operator window, serving its stations."));
@@ -120,13 +109,8 @@ int main(int argc, char *argv[])
     });
 
     const SystemClock systemClock;
-    NullSoundPlayer sounds;
-    // Stands in for the console's splash window.
-    QLabel splash(QStringLiteral("Quillon"));
-    splash.setObjectName(QStringLiteral("frmSplash"));
-    splash.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    splash.setAlignment(Qt::AlignCenter);
-    splash.setMinimumSize(360, 200);
+    QtSoundPlayer sounds;
+    SplashWindow splash;
     QTimer splashShown;
     splashShown.setSingleShot(true);
 
