@@ -1,7 +1,8 @@
 # Holds the code to the layers of Layers.cmake: run as a test with
 #   cmake -DSOURCE_DIR=<repository> -DWIDGET_HEADERS=<file listing QtWidgets' headers> -P CheckLayers.cmake
 # It fails when a file of src/<layer>/ includes a header of a layer it may not use, or when a file
-# outside the widget code (src/gui, apps/quillon, tests/gui) includes a QtWidgets header.
+# outside the widget code (src/gui, apps/quillon, tests/gui, the console's benchmark) includes a
+# QtWidgets header.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
@@ -21,7 +22,7 @@ foreach(source IN LISTS sources)
     endif()
   endif()
   set(mayUseWidgets FALSE)
-  if(source MATCHES "^(src/gui|apps/quillon|tests/gui)/")
+  if(source MATCHES "^(src/gui/|apps/quillon/|tests/gui/|bench/ConsoleBench\\.cpp$)")
     set(mayUseWidgets TRUE)
   endif()
   foreach(line IN LISTS includes)

@@ -30,9 +30,19 @@ StationListModel::StationListModel(TServer &server, const Languages &languages, 
 
 QString StationListModel::durationText(TDateTime duration)
 {
-    const DateTime::Parts parts = DateTime::split(duration);
-    const qint64 seconds = std::clamp<qint64>(parts.days * 86400 + parts.msecsOfDay / 1000, 0, LastSecondOfDay);
-    return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    const DateTime::Parts split = DateTime::split(duration);
+    const qint64 seconds = std::clamp<qint64>(split.days * 86400 + split.msecsOfDay / 1000, 0, LastSecondOfDay);
+    // Every running session's duration changes at every tick: written digit by digit, which costs a
+    // small fraction of a general formatter.
+    const qint64 fields[] = {seconds / 3600, seconds / 60 % 60, seconds % 60};
+    QString text(8, u':');
+    QChar *digits = text.data();
+    for (const qint64 field : fields) {
+        digits[0] = QChar(u'0' + int(field / 10));
+        digits[1] = QChar(u'0' + int(field % 10));
+        digits += 3;
+    }
+    return text;
 }
 
 bool StationListModel::takes(const TClient &client) const

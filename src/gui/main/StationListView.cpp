@@ -3,7 +3,9 @@
 #include "console/StationRowsModel.h"
 
 #include <QHeaderView>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -23,6 +25,8 @@ constexpr int TextTop = 4;
 constexpr int IconLeft = 2;
 constexpr int IconSpace = 18;
 constexpr int RowLineWidth = 2;
+// Shaped texts kept: several screens full of cells.
+constexpr qsizetype MaxShaped = 4096;
 
 // Widths of the columns in average characters: the station's name and the bold column (the kind of
 // session with an account's name) wider.
@@ -52,10 +56,14 @@ public:
             painter->drawPixmap(cell.left() + IconLeft, cell.top() + (cell.height() - RowLineWidth - icon.height()) / 2, icon);
             text.setLeft(cell.left() + IconSpace);
         }
-        painter->setFont(index.data(StationRowsModel::StrongRole).toBool() ? boldOf(option.font) : option.font);
+        const bool strong = index.data(StationRowsModel::StrongRole).toBool();
+        const QFont &font = strong ? boldOf(option.font) : option.font;
+        painter->save();
+        painter->setClipRect(text.adjusted(0, 0, 0, -RowLineWidth));
+        painter->setFont(font);
         painter->setPen(Qt::black);
-        painter->drawText(text.adjusted(TextLeft, TextTop, 0, -RowLineWidth), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                          index.data(Qt::DisplayRole).toString());
+        painter->drawStaticText(text.topLeft() + QPoint(TextLeft, TextTop), shaped(index.data(Qt::DisplayRole).toString(), font, strong));
+        painter->restore();
         painter->fillRect(QRect(cell.left(), cell.bottom() + 1 - RowLineWidth, cell.width(), RowLineWidth), RowLine);
     }
 
@@ -66,6 +74,21 @@ public:
     }
 
 private:
+    // Shaping a text is most of drawing it: the texts in view are kept shaped, and only a changed
+    // one (a running session's duration, every second) is shaped anew.
+    const QStaticText &shaped(const QString &text, const QFont &font, bool strong) const
+    {
+        QHash<QString, QStaticText> &cache = m_shaped[strong ? 1 : 0];
+        if (const auto found = cache.constFind(text); found != cache.cend())
+            return *found;
+        if (cache.size() >= MaxShaped)
+            cache.clear();
+        QStaticText made(text);
+        made.setTextFormat(Qt::PlainText);
+        made.prepare(QTransform(), font);
+        return *cache.insert(text, made);
+    }
+
     const QFont &boldOf(const QFont &font) const
     {
         if (font != m_boldOf) {
@@ -93,6 +116,8 @@ private:
 
     QPixmap m_connected;
     QPixmap m_disconnected;
+    // The shaped texts in the normal and in the bold font.
+    mutable QHash<QString, QStaticText> m_shaped[2];
     // The bold font of the last font drawn with, made once.
     mutable QFont m_boldOf;
     mutable QFont m_bold;
