@@ -1,10 +1,11 @@
 #include "console/MoneyFormat.h"
 
+#include "data/TdmModule.h"
 #include "server/TServer.h"
 
 MoneyFormat::MoneyFormat(QString pattern, QLocale locale)
     : m_pattern(std::move(pattern))
-    , m_grouped(u',' + m_pattern + QStringLiteral(";-,") + m_pattern)
+    , m_grouped(TdmModule::GroupedFormat(m_pattern))
     , m_locale(std::move(locale))
 {
 }
