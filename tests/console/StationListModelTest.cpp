@@ -66,28 +66,28 @@ protected:
 
 TEST_F(StationListModelTest, TakesTheStationsInArrivalOrderAndTheTicketStationsApart)
 {
-    TClient &second = arrive(QStringLiteral("PC-02"));
+    TClient &known = arrive(QStringLiteral("PC-02"));
     auto stationsModel = list<StationListModel>();
     auto tickets = list<TicketStationListModel>();
-    TClient &first = arrive(QStringLiteral("PC-01"));
+    TClient &arrived = arrive(QStringLiteral("PC-01"));
     TClient &kiosk = arrive(QStringLiteral("Kiosk"), 1);
 
     EXPECT_EQ(stationsModel->objectName(), QStringLiteral("StationListModel"));
     ASSERT_EQ(stationsModel->rowCount(), 2);
-    EXPECT_EQ(stationsModel->clientAt(0), &second);
-    EXPECT_EQ(stationsModel->clientAt(1), &first);
-    EXPECT_EQ(stationsModel->rowOf(&first), 1);
+    EXPECT_EQ(stationsModel->clientAt(0), &known);
+    EXPECT_EQ(stationsModel->clientAt(1), &arrived);
+    EXPECT_EQ(stationsModel->rowOf(&arrived), 1);
     EXPECT_EQ(stationsModel->rowOf(&kiosk), -1);
     ASSERT_EQ(tickets->rowCount(), 1);
     EXPECT_EQ(tickets->clientAt(0), &kiosk);
     EXPECT_EQ(rowTexts(*tickets, 0), (QStringList{QStringLiteral("Kiosk"), QString()}));
 
-    // The first station's row is deleted: the refresh lets it go.
-    sql("DELETE FROM Clients WHERE ClientID = ?", second.ClientId());
+    // The station known before the list has its row deleted: the refresh lets it go.
+    sql("DELETE FROM Clients WHERE ClientID = ?", known.ClientId());
     server().RefreshClients();
     ASSERT_EQ(stationsModel->rowCount(), 1);
-    EXPECT_EQ(stationsModel->clientAt(0), &first);
-    EXPECT_EQ(stationsModel->rowOf(&first), 0);
+    EXPECT_EQ(stationsModel->clientAt(0), &arrived);
+    EXPECT_EQ(stationsModel->rowOf(&arrived), 0);
     EXPECT_EQ(stationsModel->clientAt(1), nullptr);
 }
 
