@@ -17,6 +17,8 @@
 #include "server/TServer.h"
 #include "station/StationSwarm.h"
 
+#include "WorkerThread.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -26,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-#include <QThread>
 #include <QUuid>
 
 #include <atomic>
@@ -111,9 +112,7 @@ class SwarmThread final
 public:
     explicit SwarmThread(const SwarmSettings &settings)
     {
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        onThread([&] {
+        m_worker.run([&] {
             m_swarm = std::make_unique<StationSwarm>(settings);
             QObject::connect(m_swarm.get(), &StationSwarm::allRunning, [this] { m_allRunning = true; });
             m_swarm->start();
@@ -122,12 +121,10 @@ public:
 
     ~SwarmThread()
     {
-        onThread([&] {
+        m_worker.run([&] {
             m_swarm->stop();
             m_swarm.reset();
         });
-        m_thread.quit();
-        m_thread.wait();
     }
 
     SwarmThread(const SwarmThread &) = delete;
@@ -138,15 +135,12 @@ public:
     int runningCount()
     {
         int running = 0;
-        onThread([&] { running = m_swarm->runningCount(); });
+        m_worker.run([&] { running = m_swarm->runningCount(); });
         return running;
     }
 
 private:
-    void onThread(const std::function<void()> &work) { QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection); }
-
-    QThread m_thread;
-    QObject m_context;
+    WorkerThread m_worker;
     std::unique_ptr<StationSwarm> m_swarm;
     std::atomic<bool> m_allRunning = false;
 };

@@ -6,6 +6,8 @@
 #include "platform/OpenFileLimit.h"
 #include "station/StationSwarm.h"
 
+#include "WorkerThread.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,7 +19,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
@@ -182,9 +183,7 @@ public:
         swarmSettings.mix = {0, 0, 100};
         swarmSettings.namePrefix = QStringLiteral("probe");
         swarmSettings.reloginsPerSecond = reloginsPerSecond;
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        onThread([&] {
+        m_worker.run([&] {
             m_station = std::make_unique<StationSwarm>(swarmSettings);
             m_station->start();
         });
@@ -192,9 +191,7 @@ public:
 
     ~LoginProbe()
     {
-        onThread([&] { m_station.reset(); });
-        m_thread.quit();
-        m_thread.wait();
+        m_worker.run([&] { m_station.reset(); });
     }
 
     LoginProbe(const LoginProbe &) = delete;
@@ -203,27 +200,24 @@ public:
     bool running()
     {
         bool running = false;
-        onThread([&] { running = m_station->runningCount() == 1; });
+        m_worker.run([&] { running = m_station->runningCount() == 1; });
         return running;
     }
 
     void beginMeasurement()
     {
-        onThread([&] { m_station->beginMeasurement(); });
+        m_worker.run([&] { m_station->beginMeasurement(); });
     }
 
     SwarmReport report()
     {
         SwarmReport report;
-        onThread([&] { report = m_station->report(); });
+        m_worker.run([&] { report = m_station->report(); });
         return report;
     }
 
 private:
-    void onThread(const std::function<void()> &work) { QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection); }
-
-    QThread m_thread;
-    QObject m_context;
+    WorkerThread m_worker;
     std::unique_ptr<StationSwarm> m_station;
 };
 
