@@ -40,6 +40,10 @@ TEST(StationListViewTest, DrawsRowsOfTheirStateUnderABlueHeader)
     EXPECT_EQ(colourAt(first.topRight() + QPoint(-1, 1)), QColor(207, 177, 206));
     EXPECT_EQ(colourAt(second.topRight() + QPoint(-1, 1)), QColor(Qt::white));
     EXPECT_EQ(colourAt(second.bottomRight() + QPoint(-1, 0)), QColor(231, 231, 231));
+    // The connected station's icon: a green screen left of its name.
+    const QRect name = view.visualRect(model.index(1, StationListModel::colClientName));
+    const QColor screen = colourAt(QPoint(name.left() + 8, name.center().y() - 2));
+    EXPECT_GT(screen.green(), screen.red() + 40) << screen.name().toStdString();
 
     view.selectionModel()->select(model.index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     drawn = view.grab().toImage();
