@@ -4,6 +4,7 @@
 #include "console/ServerLog.h"
 #include "console/ServerOptions.h"
 #include "data/TDBConnection.h"
+#include "data/TdmModule.h"
 #include "data/TkxServerDataSet.h"
 #include "platform/OpenFileLimit.h"
 #include "server/TServer.h"
@@ -41,6 +42,7 @@ struct ServerRuntime::Parts
     Parts(const DataDirectory &directory, const Clock &clock, SoundPlayer &sounds)
         : database(directory.databaseFile())
         , dataSet(clock)
+        , module(database)
         , languages(directory.languagesFolder(), notifications, clock)
         , server(clock, sounds)
         , log(server, languages)
@@ -49,6 +51,7 @@ struct ServerRuntime::Parts
 
     TDBConnection database;
     TkxServerDataSet dataSet;
+    TdmModule module;
     MessageMonitorList notifications;
     Languages languages;
     TServer server;
@@ -116,6 +119,10 @@ ServerRuntime::Start ServerRuntime::serve(const ServerOptions &options, const Cl
     dataSet.setDBConnection(&m_parts->database);
     dataSet.setProfileFolder(m_dataDirectory.profileFolder());
     try {
+        // After every connect (a restore among them) the alert sounds are made to point at files
+        // that exist: a data directory moved elsewhere keeps its sounds.
+        QObject::connect(&dataSet, &TkxDataSet::afterDBConnect, &m_parts->module,
+                         [this] { m_parts->module.EnsureWarningSounds(m_dataDirectory.audioFolder()); });
         dataSet.setActive(true);
     } catch (const std::exception &error) {
         return failed(QStringLiteral("cannot open the database %1: %2").arg(m_parts->database.FilePath(), QString::fromUtf8(error.what())));

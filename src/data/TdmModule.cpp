@@ -33,6 +33,12 @@ TdmModule::TdmModule(const QString &databaseFilePath, QObject *parent)
 {
 }
 
+TdmModule::TdmModule(TDBConnection &connection, QObject *parent)
+    : QObject(parent)
+    , m_connection(&connection)
+{
+}
+
 void TdmModule::FillEmployeeList(QStringList &names, QStringList &ids, const QString &allText)
 {
     FillList("SELECT UserName, EmployeeID FROM Employees ORDER BY EmployeeID", names, ids, &allText);

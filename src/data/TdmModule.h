@@ -16,6 +16,8 @@ class TdmModule final : public QObject
 
 public:
     explicit TdmModule(const QString &databaseFilePath, QObject *parent = nullptr);
+    // Over a connection of the caller's, which outlives the module.
+    explicit TdmModule(TDBConnection &connection, QObject *parent = nullptr);
 
     TDBConnection &DBConnection() const { return *m_connection; }
 

@@ -6,6 +6,8 @@
 #include "accounts/EmployeeLogin.h"
 #include "base/Clock.h"
 #include "console/TestServerOptions.h"
+#include "data/Database.h"
+#include "data/TDBConnection.h"
 #include "data/TkxServerDataSet.h"
 #include "platform/FileDataDirectoryLock.h"
 #include "platform/NullSoundPlayer.h"
@@ -13,6 +15,8 @@
 #include "server/TServer.h"
 
 #include "common/QtPrinters.h"
+
+#include <SQLiteCpp/Database.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -137,6 +141,23 @@ TEST_F(ServerRuntimeTest, TheDirectoryIsHeldUntilTheRuntimeIsGone)
     first.runtime.reset();
     const ServerRuntime::Start third = start(TestServerOptions(dataDirectory));
     EXPECT_NE(third.runtime, nullptr) << third.error.toStdString();
+}
+
+TEST_F(ServerRuntimeTest, AlertSoundsThatAreGoneArePointedAtTheShippedOnesAtTheNextStart)
+{
+    const auto orderSound = [](ServerRuntime &runtime) {
+        return QString::fromStdString(runtime.database().database()->connection().execAndGet("SELECT OrderWarningFile FROM Setting").getString());
+    };
+    {
+        const ServerRuntime::Start first = start(TestServerOptions(dataDirectory));
+        ASSERT_NE(first.runtime, nullptr) << first.error.toStdString();
+        first.runtime->database().database()->connection().exec("UPDATE Setting SET OrderWarningFile = '/moved/away/Order.wav'");
+    }
+
+    const ServerRuntime::Start again = start(TestServerOptions(dataDirectory));
+    ASSERT_NE(again.runtime, nullptr) << again.error.toStdString();
+    EXPECT_EQ(orderSound(*again.runtime), QDir(again.runtime->dataDirectory().audioFolder()).filePath(QStringLiteral("Order.wav")));
+    EXPECT_TRUE(QFileInfo::exists(orderSound(*again.runtime)));
 }
 
 } // namespace
