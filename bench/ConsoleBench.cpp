@@ -1,6 +1,6 @@
-// The console's station list under load: a server in this process as the console runs it, a swarm
-// of stations on a thread of their own with their sessions running, and the list shown over it on
-// the offscreen platform. Per tick it measures what the GUI thread spends on the tick (the
+// The console under load: a server in this process as the console runs it, a swarm of stations on
+// a thread of their own with their sessions running, and the console's main window shown over it
+// on the offscreen platform. Per tick it measures what the GUI thread spends on the tick (the
 // server's work, which includes updating the list's model as it tells of each changed row) and on
 // drawing; and how long a click on a row takes to be drawn while the ticks run. Prints one JSON
 // line.
@@ -9,8 +9,8 @@
 #include "base/Percentile.h"
 #include "console/ServerOptions.h"
 #include "console/ServerRuntime.h"
-#include "console/StationListModel.h"
-#include "gui/main/StationListView.h"
+#include "gui/ConsoleWindows.h"
+#include "gui/main/MainWindow.h"
 #include "platform/NullSoundPlayer.h"
 #include "platform/OpenFileLimit.h"
 #include "server/TClient.h"
@@ -19,12 +19,12 @@
 
 #include "WorkerThread.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -83,26 +83,27 @@ private:
     bool m_drawing = false;
 };
 
-// What the console shows over the server, hosted in this one place so that the main window can
-// take the list's place.
+// The console's windows over the server, its main window shown with the administrator on duty (as
+// at an autostart, which asks nobody).
 struct HostedConsole
 {
-    std::unique_ptr<StationListModel> model;
-    std::unique_ptr<StationListView> view;
+    std::unique_ptr<ConsoleWindows> windows;
 
     // The list a click selects rows of.
-    QAbstractItemView &list() const { return *view; }
+    QAbstractItemView &list() const { return *windows->mainWindow().findChild<QAbstractItemView *>(QStringLiteral("tlClients")); }
 };
 
-HostedConsole host(ServerRuntime &runtime)
+HostedConsole host(ServerRuntime &runtime, const Clock &clock)
 {
     HostedConsole console;
-    console.model = std::make_unique<StationListModel>(runtime.server(), runtime.languages(), runtime.notifications(), QLocale::system());
-    console.view = std::make_unique<StationListView>();
-    console.view->setObjectName(QStringLiteral("tlClients"));
-    console.view->setModel(console.model.get());
-    console.view->resize(1280, 800);
-    console.view->show();
+    console.windows = std::make_unique<ConsoleWindows>(runtime, clock, true);
+    MainWindow &window = console.windows->mainWindow();
+    window.resize(1280, 800);
+    window.show();
+    if (!QTest::qWaitFor([&] { return window.ready(); }))
+        fail(QStringLiteral("the main window did not start its shift"));
+    // The autostart leaves the window minimised where there is no notification area.
+    window.showNormal();
     return console;
 }
 
@@ -244,7 +245,7 @@ int main(int argc, char *argv[])
     double modelMs = 0;
     std::vector<QMetaObject::Connection> timing;
     timing.push_back(QObject::connect(&server, &TServer::clientChange, [&] { modelStart = SteadyClock::now(); }));
-    std::optional<HostedConsole> console(host(*started.runtime));
+    std::optional<HostedConsole> console(host(*started.runtime, clock));
     timing.push_back(QObject::connect(&server, &TServer::clientChange, [&] { modelMs += msSince(modelStart); }));
 
     // --- The swarm: every station connected with its session running ---------------------------

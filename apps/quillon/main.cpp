@@ -10,10 +10,12 @@
 #include "gui/common/ConsoleApplication.h"
 #include "gui/dialogs/AdministratorPasswordDialog.h"
 #include "gui/dialogs/SplashWindow.h"
+#include "gui/ConsoleWindows.h"
 #include "gui/main/MainWindow.h"
 #include "platform/FileSystemDataDirectoryAccess.h"
 #include "platform/QtSoundPlayer.h"
 #include "platform/TerminationSignals.h"
+#include "platform/XdgAutostartRegistration.h"
 
 #include <QMessageBox>
 #include <QSessionManager>
@@ -119,7 +121,7 @@ int main(int argc, char *argv[])
         return ShowProblem(message);
     };
     ServerRuntime::Start started;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ConsoleWindows> windows;
     try {
         // Stations are served from the first employee login on, which the main window runs.
         options.serveAtStart = false;
@@ -142,20 +144,24 @@ int main(int argc, char *argv[])
         case ServerRuntime::Start::Outcome::Failed:
             return fail(started.error);
         }
-        window = std::make_unique<MainWindow>(started.runtime->server());
+        const bool autostart = XdgAutostartRegistration().isRegistered(QCoreApplication::applicationFilePath());
+        windows = std::make_unique<ConsoleWindows>(*started.runtime, systemClock, autostart);
         started.runtime->notifications().broadcast(Notifications::LanguageChanged);
     } catch (const std::exception &error) {
-        window.reset();
+        windows.reset();
         return fail(QString::fromUtf8(error.what()));
     }
 
+    // The program ends by the main window's explicit close (or from outside), never because its
+    // last window was hidden in the notification area.
+    QApplication::setQuitOnLastWindowClosed(false);
+    MainWindow &window = windows->mainWindow();
+    QObject::connect(&window, &MainWindow::exitRequested, &app, endNow);
+    QObject::connect(&window, &MainWindow::firstShown, &splash, &QWidget::close);
     // The start-up is done when the event loop runs, so the splash's time alone decides.
-    QObject::connect(&splashShown, &QTimer::timeout, window.get(), [&] {
-        window->show();
-        splash.close();
-    });
+    QObject::connect(&splashShown, &QTimer::timeout, &window, &QWidget::show);
     const int status = closing ? 0 : QApplication::exec();
-    window.reset();
+    windows.reset();
     started.runtime->stop();
     return status;
 }

@@ -48,6 +48,20 @@ public:
 class ConsoleFixture : public ::testing::Test, public SqlAccess
 {
 protected:
+    // serveAtStart false: the server waits for ServerRuntime::activateServer, as in the console
+    // before the first login.
+    explicit ConsoleFixture(bool serveAtStart = true)
+        : started(ServerRuntime::start(options(root.filePath(QStringLiteral("quillon")), serveAtStart), clock, sounds))
+    {
+    }
+
+    static ServerOptions options(const QString &dataDirectory, bool serveAtStart)
+    {
+        ServerOptions options = TestServerOptions(dataDirectory);
+        options.serveAtStart = serveAtStart;
+        return options;
+    }
+
     // The fixture cannot be made without its server: the test fails with why it did not start.
     static ServerRuntime &running(const ServerRuntime::Start &start)
     {
@@ -63,7 +77,7 @@ protected:
     QTemporaryDir root;
     ManualClock clock{DateTime::fromDate(QDate(2026, 3, 2)) + DateTime::encodeTime(10, 15, 0)};
     NullSoundPlayer sounds;
-    ServerRuntime::Start started = ServerRuntime::start(TestServerOptions(root.filePath(QStringLiteral("quillon"))), clock, sounds);
+    ServerRuntime::Start started;
     ServerRuntime &runtime = running(started);
     EmployeeLogin employee;
     RecordingDialogs dialogs;
