@@ -1,0 +1,250 @@
+// Draws the console's windows as a café sees them, a dozen stations in every state, on the
+// offscreen platform, and writes each as a PNG into the folder given (docs/screenshots): the
+// pictures of the README and the guide. scripts/screenshots runs it.
+
+#include "base/DateTime.h"
+#include "billing/sales/TSales.h"
+#include "console/ServerRuntime.h"
+#include "data/Database.h"
+#include "data/TDBConnection.h"
+#include "base/TextUtils.h"
+#include "gui/ConsoleWindows.h"
+#include "gui/dialogs/DialogWindow.h"
+#include "gui/dialogs/EmployeeLoginDialog.h"
+#include "gui/dialogs/SplashWindow.h"
+#include "gui/main/MainWindow.h"
+#include "link/StationMessageType.h"
+#include "link/StationMessages.h"
+#include "platform/NullSoundPlayer.h"
+#include "server/TClient.h"
+#include "server/TServer.h"
+#include "texts/Languages.h"
+#include "texts/Texts.h"
+
+#include "common/Sql.h"
+#include "console/TestServerOptions.h"
+#include "server/TestStation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTreeView>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+[[noreturn]] void fail(const QString &message)
+{
+    QTextStream(stderr) << "screenshots: " << message << Qt::endl;
+    std::exit(1);
+}
+
+void require(bool condition, const char *what)
+{
+    if (!condition)
+        fail(QString::fromLatin1(what));
+}
+
+// A café in the middle of an afternoon: its server, its stations and the windows over them.
+class Cafe final : public SqlAccess
+{
+public:
+    explicit Cafe(const QString &folder)
+        : m_clock(DateTime::fromDate(QDate(2026, 3, 2)) + DateTime::encodeTime(13, 5, 0))
+    {
+        m_started = ServerRuntime::start(TestServerOptions(QDir(folder).filePath(QStringLiteral("quillon"))), m_clock, m_sounds);
+        require(m_started.runtime != nullptr, "the server did not start");
+        sql("UPDATE Setting SET AllowTicketStations = 1, TicketStationPassword = ''");
+        server().RefreshSettings();
+    }
+
+    SQLite::Database &db() override { return runtime().database().database()->connection(); }
+    ServerRuntime &runtime() { return *m_started.runtime; }
+    TServer &server() { return runtime().server(); }
+    ManualClock &clock() { return m_clock; }
+
+    TestStation &admit(const QString &name, quint8 kind = 0)
+    {
+        auto station = std::make_unique<TestStation>(NewGuidText());
+        require(station->connectTo(server().ListeningPort()), "a station could not connect");
+        station->hello(name, kind);
+        require(bool(station->nextOf(TStationMessageType::smConfiguration)), "a station was not admitted");
+        TestStation &admitted = *station;
+        m_stations[name] = std::move(station);
+        return admitted;
+    }
+
+    TClient &clientOf(const TestStation &station) { return *server().FindClientByGuid(station.guid()); }
+
+    void startPayLater(TestStation &station)
+    {
+        station.send(StationMessages::postpaidStart());
+        require(bool(station.nextOf(TStationMessageType::smSessionSales)), "a pay-later session did not start");
+    }
+
+    // Sessions of every kind, started over the afternoon, and stations that left.
+    void openForTheAfternoon()
+    {
+        sql("INSERT INTO UserAccounts (UserName, Password, Active, Credit, SessionPricingID) VALUES ('anna', ?, 1, ?, 1)",
+            PasswordDigest(QStringLiteral("secret")).toStdString(), Currency::fromRaw(125000).raw());
+        sql("INSERT INTO CodeAccounts (Code, Active, Credit, SessionPricingID) VALUES ('K7Q2-9XPA', 1, ?, 1)", Currency::fromRaw(80000).raw());
+
+        TestStation &marathon = admit(QStringLiteral("PC-08"));
+        startPayLater(marathon);
+        m_clock.advanceMinutes(25 * 60 - 40);
+        for (const char *name : {"PC-01", "PC-02", "PC-03", "PC-04", "PC-05", "PC-06", "PC-07"})
+            admit(QString::fromLatin1(name));
+        startPayLater(*m_stations.at(QStringLiteral("PC-01")));
+        m_clock.advanceMinutes(14);
+        startPayLater(*m_stations.at(QStringLiteral("PC-06")));
+        m_stations.at(QStringLiteral("PC-03"))->loginUser(QStringLiteral("anna"), QStringLiteral("secret"));
+        require(bool(m_stations.at(QStringLiteral("PC-03"))->nextOf(TStationMessageType::smSessionSales)), "anna did not log in");
+        m_clock.advanceMinutes(9);
+        const TSaleRec credit = SaleRecord(TWareType::wtCredit, -1, QStringLiteral("Credit"), 1, Currency(), Currency::fromRaw(50000));
+        require(clientOf(*m_stations.at(QStringLiteral("PC-04"))).StartPrePaid(TPayType::ptCash, {credit}) == TLoginResult::lrSuccess,
+                "the prepaid session did not start");
+        m_stations.at(QStringLiteral("PC-05"))->loginCode(QStringLiteral("K7Q2-9XPA"));
+        require(bool(m_stations.at(QStringLiteral("PC-05"))->nextOf(TStationMessageType::smSessionSales)), "the code did not log in");
+        for (const char *name : {"PC-09", "PC-10", "PC-11", "PC-12"})
+            admit(QString::fromLatin1(name));
+        admit(QStringLiteral("Ticket-1"), 1);
+        m_clock.advanceMinutes(7);
+        startPayLater(*m_stations.at(QStringLiteral("PC-09")));
+        m_clock.advanceMinutes(6);
+        server().Tick();
+
+        // PC-06 is done and waits at the counter; PC-11 left; PC-12 is switched off in the stations'
+        // administration.
+        m_stations.at(QStringLiteral("PC-06"))->send(StationMessages::logoutRequest());
+        require(bool(m_stations.at(QStringLiteral("PC-06"))->nextOf(TStationMessageType::smLoggedOut)), "PC-06 did not log out");
+        m_stations.at(QStringLiteral("PC-11"))->connection().disconnectFromServer();
+        require(QTest::qWaitFor([&] { return !clientOf(*m_stations.at(QStringLiteral("PC-11"))).Connected(); }, TestStation::TimeoutMs),
+                "PC-11 stayed");
+        sql("UPDATE Clients SET Active = 0 WHERE ClientName = 'PC-12'");
+        server().RefreshClients();
+        m_clock.advanceMinutes(3);
+        server().Tick();
+        QTest::qWait(200);
+    }
+
+    void orderFrom(const QString &name, const QList<std::pair<QString, qint64>> &products)
+    {
+        TOrderList lines;
+        for (const auto &[product, price] : products) {
+            TOrderRec line{};
+            line.Quantity = 1;
+            line.Price = Currency::fromRaw(price);
+            line.ProdName = product;
+            line.PercentVAT = Currency::fromRaw(190000);
+            lines.append(line);
+        }
+        m_stations.at(name)->send(StationMessages::order(lines));
+    }
+
+    void messageFrom(const QString &name, const QString &text)
+    {
+        TMessageRec message{};
+        message.Guid = ServerGuid.toString();
+        message.Text = text;
+        m_stations.at(name)->send(StationMessages::message(message));
+    }
+
+private:
+    ManualClock m_clock;
+    NullSoundPlayer m_sounds;
+    ServerRuntime::Start m_started;
+    std::map<QString, std::unique_ptr<TestStation>> m_stations;
+};
+
+void save(QWidget &window, const QDir &folder, const QString &name)
+{
+    QApplication::processEvents();
+    const QString file = folder.filePath(name + QStringLiteral(".png"));
+    require(window.grab().save(file), "a picture could not be written");
+    QTextStream(stdout) << file << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillon"));
+    if (argc != 2)
+        fail(QStringLiteral("usage: quillon_screenshots FOLDER"));
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    require(QDir().mkpath(folder.path()), "the folder could not be made");
+
+    QTemporaryDir root;
+    Cafe cafe(root.path());
+    Languages &languages = cafe.runtime().languages();
+    languages.setLanguage(QStringLiteral("English"));
+    cafe.openForTheAfternoon();
+
+    ConsoleWindows windows(cafe.runtime(), cafe.clock(), true);
+    MainWindow &main = windows.mainWindow();
+    main.resize(1180, 640);
+    main.show();
+    require(QTest::qWaitFor([&] { return main.ready(); }, TestStation::TimeoutMs), "nobody logged in");
+    main.showNormal();
+    cafe.messageFrom(QStringLiteral("PC-03"), QStringLiteral("Could I get another cola, please?"));
+    cafe.messageFrom(QStringLiteral("PC-09"), QStringLiteral("The headset on this PC crackles."));
+    cafe.orderFrom(QStringLiteral("PC-03"), {{QStringLiteral("Cola 0.5 l"), 25000}, {QStringLiteral("Crisps"), 18000}});
+    cafe.orderFrom(QStringLiteral("PC-09"), {{QStringLiteral("Coffee"), 20000}});
+    QTest::qWait(300);
+    auto *list = main.findChild<QTreeView *>(QStringLiteral("tlClients"));
+    list->setCurrentIndex(list->model()->index(2, 0));
+    const auto showPage = [&](const char *button) {
+        main.findChild<QAbstractButton *>(QString::fromLatin1(button))->click();
+    };
+
+    for (const QString &language : {QStringLiteral("English"), QStringLiteral("Deutsch")}) {
+        languages.setLanguage(language);
+        const QString suffix = language == QStringLiteral("English") ? QString() : QStringLiteral("-de");
+        showPage("btnClients");
+        save(main, folder, QStringLiteral("main-window") + suffix);
+        showPage("btnOrders");
+        save(main, folder, QStringLiteral("orders") + suffix);
+        showPage("btnMessages");
+        save(main, folder, QStringLiteral("messages") + suffix);
+        showPage("btnClients");
+
+        EmployeeLoginDialog login(windows.context());
+        login.show();
+        save(login, folder, QStringLiteral("employee-login") + suffix);
+    }
+    languages.setLanguage(QStringLiteral("English"));
+
+    const struct
+    {
+        const char *name;
+        TDialogKind kind;
+        OperatorDialogs::Buttons buttons;
+        QString text;
+    } dialogs[] = {
+        {"dialog-question", TDialogKind::dtQuestion, {TDialogButton::dbYes, TDialogButton::dbNo},
+         languages.languageText(Texts::Main::CloseProgramQuestion)},
+        {"dialog-error", TDialogKind::dtError, {TDialogButton::dbOk}, languages.languageText(Texts::EmployeeLogin::WrongPassword)},
+        {"dialog-warning", TDialogKind::dtWarning, {TDialogButton::dbOk, TDialogButton::dbCancel},
+         languages.languageText(Texts::Main::CancelSessionQuestion)},
+        {"dialog-information", TDialogKind::dtInformation, {TDialogButton::dbOk}, languages.languageText(Texts::EmployeeLogin::Help)},
+    };
+    for (const auto &dialog : dialogs) {
+        DialogWindow window(languages, cafe.runtime().notifications());
+        window.setup(dialog.text, dialog.kind, dialog.buttons);
+        window.show();
+        save(window, folder, QString::fromLatin1(dialog.name));
+    }
+
+    SplashWindow splash;
+    splash.show();
+    save(splash, folder, QStringLiteral("splash"));
+    return 0;
+}
