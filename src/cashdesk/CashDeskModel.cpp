@@ -59,6 +59,16 @@ std::optional<int> TypedCount(QStringView text, int whenNone)
     return count == 0 ? whenNone : count;
 }
 
+// Why an amount may not be a line, as a station's amounts may not: None when it may.
+CashDeskError AmountError(Currency amount)
+{
+    if (amount < Currency())
+        return CashDeskError::NegativeAmount;
+    if (!amount.fitsOneTransaction())
+        return CashDeskError::AmountTooLarge;
+    return CashDeskError::None;
+}
+
 TWareType WareTypeOf(const TSaleRec &line)
 {
     return line.WareType.value().value_or(TWareType::wtAnother);
@@ -201,8 +211,11 @@ CashDeskError CashDeskModel::AddProduct(const TProductRec &product, QStringView 
     const std::optional<int> quantity = TypedCount(quantityText, DefaultQuantity);
     if (!quantity)
         return CashDeskError::InvalidNumber;
-    AddLine(SaleRecord(TWareType::wtProduct, product.ProdID, product.ProdName, *quantity, product.PercentVAT,
-                    product.Price.get().multipliedBy(*quantity)));
+    // Saturates rather than overflows, and a saturated amount does not fit.
+    const Currency amount = product.Price.get().multipliedBy(*quantity);
+    if (const CashDeskError error = AmountError(amount); error != CashDeskError::None)
+        return error;
+    AddLine(SaleRecord(TWareType::wtProduct, product.ProdID, product.ProdName, *quantity, product.PercentVAT, amount));
     return CashDeskError::None;
 }
 
@@ -241,7 +254,9 @@ CashDeskError CashDeskModel::AddPrepaidTime()
         return error;
     if (!m_timeQuote || m_timeQuote->Minutes == 0)
         return CashDeskError::NoTimeCalculated;
-    AddCreditLine(Money(m_timeQuote->Total) + QStringLiteral(" (") + QString::number(m_timeQuote->Minutes) + QStringLiteral(" Min)"), m_timeQuote->Total);
+    if (const CashDeskError error = AmountError(m_timeQuote->Total); error != CashDeskError::None)
+        return error;
+    AddCreditLine(MoneyText(m_timeQuote->Total) + QStringLiteral(" (") + QString::number(m_timeQuote->Minutes) + QStringLiteral(" Min)"), m_timeQuote->Total);
     return CashDeskError::None;
 }
 
@@ -251,7 +266,9 @@ CashDeskError CashDeskModel::AddCredit(Currency amount)
         return error;
     if (amount.isZero())
         return CashDeskError::ZeroAmount;
-    AddCreditLine(Money(amount), amount);
+    if (const CashDeskError error = AmountError(amount); error != CashDeskError::None)
+        return error;
+    AddCreditLine(MoneyText(amount), amount);
     return CashDeskError::None;
 }
 
@@ -261,6 +278,8 @@ CashDeskError CashDeskModel::AddOtherItem(const QString &name, Currency price, C
         return error;
     if (name.trimmed().isEmpty())
         return CashDeskError::EmptyName;
+    if (const CashDeskError error = AmountError(price); error != CashDeskError::None)
+        return error;
     AddLine(SaleRecord(TWareType::wtAnother, -1, name, 1, percentVat, price));
     return CashDeskError::None;
 }
@@ -414,7 +433,15 @@ void CashDeskModel::WriteCodeMarks(const TSaleList &booked)
     }
 }
 
-QString CashDeskModel::Money(Currency amount) const
+QString CashDeskModel::MoneyText(Currency amount) const
 {
     return amount.format(m_settings.CurrencyFormat, m_settings.Locale);
+}
+
+std::optional<Currency> CashDeskModel::TypedMoney(QStringView text) const
+{
+    const QStringView typed = text.trimmed();
+    if (const std::optional<Currency> plain = Currency::parse(typed, m_settings.Locale))
+        return plain;
+    return Currency::parse(typed, m_settings.CurrencyFormat, m_settings.Locale);
 }

@@ -41,6 +41,10 @@ enum class CashDeskError {
     // A quantity or number of minutes that is not made of digits, or too large.
     InvalidNumber,
     ZeroAmount,
+    // Money is never paid out at the cash desk.
+    NegativeAmount,
+    // A line's amount beyond what one transaction may carry (Currency::fitsOneTransaction).
+    AmountTooLarge,
     // "Hinzufügen" of prepaid time before "Berechnen" gave any minutes.
     NoTimeCalculated,
     EmptyName,
@@ -80,6 +84,14 @@ public:
                   QObject *parent = nullptr);
     ~CashDeskModel() override;
 
+    // For the next sale: the console's money format and default VAT may have changed since.
+    void setSettings(Settings settings) { m_settings = std::move(settings); }
+    // An amount in the console's money format.
+    QString MoneyText(Currency amount) const;
+    // Typed money: a plain amount in the locale ("2,50"), or as the money format writes it
+    // ("2,50 €"). Nothing for any other text or an amount beyond the Currency range.
+    std::optional<Currency> TypedMoney(QStringView text) const;
+
     // Starts a sale on the bill with its lines; its bill type chooses the first page. A model that
     // is still open is closed first, without booking. A bill whose sales object is gone opens
     // nothing.
@@ -111,6 +123,7 @@ public:
     std::optional<TCostInfo1> TimeQuote() const { return m_timeQuote; }
     // "Hinzufügen": the calculated time as a credit line.
     CashDeskError AddPrepaidTime();
+    // Amounts are held to the bounds of a station's: never negative, and within one transaction.
     CashDeskError AddCredit(Currency amount);
     CashDeskError AddOtherItem(const QString &name, Currency price, Currency percentVat);
     // Removes a line; a code line gives its code back to the pick list.
@@ -154,7 +167,6 @@ private:
     OperationResult BookLines(bool print);
     void WriteCodeMarks(const TSaleList &booked);
     void Detach();
-    QString Money(Currency amount) const;
 
     TkxDataSet &m_dataSet;
     const Languages &m_languages;

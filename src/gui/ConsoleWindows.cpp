@@ -1,8 +1,10 @@
 #include "gui/ConsoleWindows.h"
 
 #include "console/ServerRuntime.h"
+#include "gui/cashdesk/ConsoleCashDesk.h"
 #include "gui/dialogs/EmployeeLoginDialog.h"
 #include "gui/main/MainWindow.h"
+#include "server/TServer.h"
 
 ConsoleWindows::ConsoleWindows(ServerRuntime &runtime, const Clock &clock, bool autostart)
     : m_dialogs(runtime.languages(), runtime.notifications())
@@ -14,10 +16,19 @@ ConsoleWindows::ConsoleWindows(ServerRuntime &runtime, const Clock &clock, bool 
     shift.activateServer = [&runtime] { return runtime.activateServer(); };
     shift.autostart = autostart;
     m_mainWindow = std::make_unique<MainWindow>(m_context, std::move(shift));
+
+    // Receipts are not printed yet: the cash desk logs that it would have.
+    m_cashDesk = std::make_unique<ConsoleCashDesk>(m_context, nullptr, m_mainWindow.get());
+    m_context.server.setCashDesk(m_cashDesk.get());
+    m_mainWindow->setOpener(QStringLiteral("btnCashSales"), [this](TClient *) { m_cashDesk->openCashSales(); });
+    m_mainWindow->setOpener(QStringLiteral("btnStartPrepaidSession"), [this](TClient *current) { m_cashDesk->openPrepaidTime(current); });
 }
 
-// The main window goes first: its lists and panels hold on to the context.
+// The cash desk goes first, with its window, which is the main window's child; then the main
+// window, whose lists and panels hold on to the context.
 ConsoleWindows::~ConsoleWindows()
 {
+    m_context.server.setCashDesk(nullptr);
+    m_cashDesk.reset();
     m_mainWindow.reset();
 }

@@ -7,13 +7,14 @@
 #include <memory>
 
 class Clock;
+class ConsoleCashDesk;
 class EmployeeLoginDialog;
 class MainWindow;
 class ServerRuntime;
 
 // The console's windows over a running server, made once and kept for the whole run: the employee
-// on duty, the operator's dialogs, the employee login and the main window, which starts the shift
-// (and with it the server) at its first activation.
+// on duty, the operator's dialogs, the employee login, the main window, which starts the shift
+// (and with it the server) at its first activation, and the cash desk the server hands its bills to.
 class ConsoleWindows final
 {
     Q_DISABLE_COPY_MOVE(ConsoleWindows)
@@ -26,6 +27,7 @@ public:
 
     ConsoleContext &context() { return m_context; }
     MainWindow &mainWindow() { return *m_mainWindow; }
+    ConsoleCashDesk &cashDesk() { return *m_cashDesk; }
 
 private:
     EmployeeLogin m_employee;
@@ -33,4 +35,5 @@ private:
     ConsoleContext m_context;
     std::unique_ptr<EmployeeLoginDialog> m_employeeLogin;
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<ConsoleCashDesk> m_cashDesk;
 };

@@ -1,8 +1,12 @@
 #include "billing/sales/SalesFixture.h"
 #include "billing/sales/SalesHandlers.h"
 #include "cashdesk/BillingCommands.h"
+#include "cashdesk/CashDeskLinesModel.h"
 #include "cashdesk/CashDeskModel.h"
+#include "cashdesk/CashDeskPickModel.h"
 #include "cashdesk/WareDisplayName.h"
+
+#include <QAbstractItemModelTester>
 
 #include <stdexcept>
 
@@ -412,6 +416,90 @@ TEST_F(CashDesk, LinesAreNamedByTheirWareType)
     };
     for (const Case &c : cases)
         EXPECT_EQ(WareDisplayName(*languages, c.wareType, 2, u"Cola"_s), QString::fromUtf16(c.name));
+}
+
+TEST_F(CashDesk, AmountsAreHeldToTheBoundsOfAStationsAmounts)
+{
+    sellWares({TWareType::wtProduct, TWareType::wtCredit, TWareType::wtAnother});
+    const Currency largest = Currency::fromUnits(Currency::LargestTransactionUnits);
+    struct Case
+    {
+        Currency amount;
+        CashDeskError otherItem;
+        CashDeskError credit;
+    };
+    const Case cases[] = {
+        {money(-0.01), CashDeskError::NegativeAmount, CashDeskError::NegativeAmount},
+        {Currency(), CashDeskError::None, CashDeskError::ZeroAmount},
+        {largest, CashDeskError::None, CashDeskError::None},
+        {largest + Currency::fromRaw(1), CashDeskError::AmountTooLarge, CashDeskError::AmountTooLarge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount.raw());
+        model.Open(sales, {}, TBillType::bltAnother);
+        EXPECT_EQ(model.AddOtherItem(u"Repair"_s, c.amount, Currency()), c.otherItem);
+        EXPECT_EQ(model.AddCredit(c.amount), c.credit);
+        EXPECT_EQ(model.Lines().size(), (c.otherItem == CashDeskError::None) + (c.credit == CashDeskError::None));
+    }
+    // 999999999 × 1.20 is beyond one transaction, though each number fits.
+    model.Open(sales, {}, TBillType::bltProduct);
+    EXPECT_EQ(model.AddProduct(product(1), u"999999999"), CashDeskError::AmountTooLarge);
+    EXPECT_TRUE(model.Lines().isEmpty());
+}
+
+TEST_F(CashDesk, TypedMoneyIsAPlainAmountOrOneInTheMoneyFormat)
+{
+    struct Case
+    {
+        const char16_t *typed;
+        std::optional<Currency> amount;
+    };
+    const Case cases[] = {
+        {u"2,50", money(2.50)},
+        {u" 2,50 € ", money(2.50)},
+        {u"3", money(3)},
+        {u"-1", money(-1)},
+        {u"2.50", std::nullopt},
+        {u"abc", std::nullopt},
+        {u"", std::nullopt},
+        {u"99999999999999999999", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+        EXPECT_EQ(model.TypedMoney(QStringView(c.typed)), c.amount);
+    }
+}
+
+TEST_F(CashDesk, TheItemModelsShowTheLinesAndWhatIsLeftToPick)
+{
+    CashDeskLinesModel lines(model, *languages);
+    CashDeskPickModel products(CashDeskPickModel::Kind::Products, model, *languages);
+    CashDeskPickModel codes(CashDeskPickModel::Kind::Codes, model, *languages);
+    QAbstractItemModelTester linesTester{&lines, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester productsTester{&products, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester codesTester{&codes, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    const auto row = [](const QAbstractItemModel &items, int index) {
+        QStringList cells;
+        for (int column = 0; column < items.columnCount(); ++column)
+            cells.append(items.index(index, column).data().toString());
+        return cells;
+    };
+
+    model.Open(sales, {}, TBillType::bltProduct);
+    products.reload(2);
+    codes.reload();
+    ASSERT_EQ(products.rowCount(), 1);
+    EXPECT_EQ(row(products, 0), QStringList({u"Cola"_s, u"1,20 €"_s, u"10"_s}));
+    EXPECT_EQ(codes.rowCount(), 2);
+
+    ASSERT_EQ(model.AddProduct(products.product(0), u"3"), CashDeskError::None);
+    ASSERT_EQ(model.AddCode(codes.code(0)), CashDeskError::None);
+
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(row(lines, 0), QStringList({u"3x Cola"_s, u"0,57 €"_s, u"3,60 €"_s}));
+    EXPECT_EQ(row(lines, 1), QStringList({u"Code AAA"_s, u"0,00 €"_s, u"2,00 €"_s}));
+    EXPECT_EQ(row(codes, 0), QStringList({u"BBB"_s, u"5,00 €"_s}));
+    EXPECT_EQ(codes.rowCount(), 1);
 }
 
 TEST_F(CashDesk, BillsAreCaptionedByKindAndTopUpsFollowTheSessionKind)
