@@ -1,0 +1,323 @@
+// The cash desk window over a server in this process: the bills stations hand over, the console's
+// cash sales and its sale of prepaid time, worked from the keyboard as at the counter.
+
+#include "gui/cashdesk/CashDeskWindow.h"
+#include "gui/cashdesk/ConsoleCashDesk.h"
+#include "gui/receipts/ReceiptPrinting.h"
+
+#include "base/TextUtils.h"
+#include "billing/sessions/TSession.h"
+#include "console/MoneyFormat.h"
+#include "link/StationMessageType.h"
+#include "link/StationMessages.h"
+#include "server/TClient.h"
+#include "texts/DataModuleTexts.h"
+#include "texts/Texts.h"
+
+#include "common/QtPrinters.h"
+#include "gui/ConsoleFixture.h"
+#include "server/TestStation.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Keeps the receipts it is asked to print.
+class PrintedReceipts final : public ReceiptPrinting
+{
+public:
+    void printReceipt(const TSaleList &lines) override { printed.append(lines); }
+    QList<TSaleList> printed;
+};
+
+class CashDeskWindowTest : public ConsoleFixture
+{
+protected:
+    CashDeskWindowTest()
+    {
+        employee.loginAs(2, QStringLiteral("Kim"), TAccessRights::StaffPreset);
+        setLanguage("English");
+        server().setCashDesk(&desk);
+        sql("INSERT INTO Taxes (TaxID, PercentVAT, TaxName) VALUES (90, 19, 'Full')");
+        sql("INSERT INTO Products (ProdID, TaxID, ProdName, Price, Quantity, Show) VALUES (1, 90, 'Cola', 12000, 10, 1)");
+    }
+    ~CashDeskWindowTest() override { server().setCashDesk(nullptr); }
+
+    QString text(TextId id) { return runtime.languages().languageText(id); }
+    QString money(Currency amount) { return MoneyFormat::of(server()).text(amount); }
+
+    // A station admitted by the server and connected.
+    TClient &admit(const QString &name)
+    {
+        stations.push_back(std::make_unique<TestStation>(NewGuidText()));
+        TestStation &station = *stations.back();
+        EXPECT_TRUE(station.connectTo(server().ListeningPort()));
+        station.hello(name);
+        EXPECT_TRUE(station.nextOf(TStationMessageType::smConfiguration));
+        return *server().FindClientByGuid(station.guid());
+    }
+    // A pay-later session of ten minutes on the station admitted last.
+    TClient &payingLater(const QString &name)
+    {
+        TClient &client = admit(name);
+        stations.back()->send(StationMessages::postpaidStart());
+        EXPECT_TRUE(stations.back()->nextOf(TStationMessageType::smSessionSales));
+        clock.advanceMinutes(10);
+        server().Tick();
+        return client;
+    }
+
+    CashDeskWindow &window() { return desk.window(); }
+    template<typename Widget>
+    Widget *widget(const char *name)
+    {
+        auto *found = window().findChild<Widget *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString focused() { return window().focusWidget() ? window().focusWidget()->objectName() : QString(); }
+    // Keys go where the focus is, as the operator's do; the window's shortcuts need it active.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        activate();
+        QTest::keyClick(window().focusWidget(), key, modifiers);
+    }
+    void type(const QString &typed)
+    {
+        activate();
+        QTest::keyClicks(window().focusWidget(), typed);
+    }
+    void activate()
+    {
+        if (window().isActiveWindow())
+            return;
+        window().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    QStringList lines()
+    {
+        QStringList shown;
+        const QAbstractItemModel *model = widget<QAbstractItemView>("grLines")->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells.append(model->index(row, column).data().toString());
+            shown.append(cells.join(u" | "));
+        }
+        return shown;
+    }
+    // The reasons shown on the page in view.
+    QStringList errors()
+    {
+        QStringList shown;
+        for (const char *name : {"lbProductError", "lbCodeError", "lbTimeError", "lbCreditError", "lbItemError"})
+            if (widget<QLabel>(name)->isVisible() && !widget<QLabel>(name)->text().isEmpty())
+                shown.append(widget<QLabel>(name)->text());
+        return shown;
+    }
+    QStringList shownPages()
+    {
+        QStringList pages;
+        auto *tabs = widget<QTabWidget>("pcWares");
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            if (tabs->isTabVisible(tab))
+                pages.append(tabs->widget(tab)->objectName());
+        return pages;
+    }
+    QStringList errorDialogs()
+    {
+        QStringList texts;
+        for (const RecordingDialogs::Shown &shown : dialogs.shown)
+            if (shown.kind == TDialogKind::dtError)
+                texts.append(shown.text);
+        return texts;
+    }
+
+    PrintedReceipts receipts;
+    ConsoleCashDesk desk{context, &receipts, nullptr};
+    std::vector<std::unique_ptr<TestStation>> stations;
+};
+
+TEST_F(CashDeskWindowTest, AStationsFinalBillOpensOnItsLinesAndEnterBooksItAndEndsTheSession)
+{
+    TClient &client = payingLater(QStringLiteral("PC-01"));
+    ASSERT_NE(client.Session(), nullptr);
+
+    ASSERT_TRUE(client.BillClient(TBillType::bltEnd));
+
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(window().windowTitle(), text(Texts::Main::FinalBillTitle) + QStringLiteral(" PC-01"));
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_TRUE(lines()[0].startsWith(text(Texts::CashDesk::MinutesWarePrefix) + u' '));
+    EXPECT_TRUE(lines()[0].endsWith(QStringLiteral(" | ") + widget<QLabel>("lbTotal")->text()));
+    EXPECT_EQ(focused(), QStringLiteral("btnBook"));
+    EXPECT_EQ(count("Receipts"), 0) << "opening books nothing";
+
+    press(Qt::Key_Return);
+
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(client.Session(), nullptr);
+    EXPECT_EQ(count("Receipts"), 1);
+    EXPECT_EQ(value("SELECT ClientID FROM Receipts"), client.Item().Id());
+    EXPECT_TRUE(errorDialogs().isEmpty());
+}
+
+TEST_F(CashDeskWindowTest, ACashSaleOfThreeColasIsTypedAndBookedFromTheKeyboard)
+{
+    desk.openCashSales();
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(window().windowTitle(), text(Texts::Main::CashSalesTitle));
+    EXPECT_EQ(shownPages(), QStringList({QStringLiteral("tabProducts"), QStringLiteral("tabCodes"), QStringLiteral("tabOtherItems")}));
+    ASSERT_EQ(focused(), QStringLiteral("edQuantity"));
+
+    type(QStringLiteral("3"));
+    press(Qt::Key_Return);
+
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("3x Cola | %1 | %2").arg(money(Currency::fromRaw(5748)), money(Currency::fromRaw(36000)))});
+    EXPECT_EQ(widget<QLabel>("lbVatTotal")->text(), money(Currency::fromRaw(5748)));
+    EXPECT_EQ(focused(), QStringLiteral("edQuantity")) << "the next product is typed at once";
+    EXPECT_TRUE(widget<QLineEdit>("edQuantity")->text().isEmpty());
+
+    press(Qt::Key_F10);
+
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(value("SELECT PayType FROM Receipts"), 0);
+    EXPECT_EQ(value("SELECT Quantity FROM Transactions WHERE WareID = 1"), 3);
+    EXPECT_EQ(value("SELECT Amount FROM Transactions WHERE WareID = 1"), 36000);
+    EXPECT_EQ(value("SELECT Quantity FROM Products WHERE ProdID = 1"), 7);
+    ASSERT_EQ(receipts.printed.size(), 1);
+    EXPECT_EQ(receipts.printed[0].size(), 1);
+}
+
+TEST_F(CashDeskWindowTest, ARefusedEntrySaysWhyBesideItsFieldAndBooksNothing)
+{
+    struct Case
+    {
+        Qt::Key page;
+        const char *field;
+        QString typed;
+        TextId error;
+    };
+    const Case cases[] = {
+        {Qt::Key_F2, "edQuantity", QStringLiteral("abc"), Texts::CashDesk::InvalidNumberError},
+        {Qt::Key_F2, "edQuantity", QStringLiteral("999999999"), Texts::CashDesk::AmountTooLargeError},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("99999999999999999999"), Texts::CashDesk::InvalidAmountError},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("1000000001"), Texts::CashDesk::AmountTooLargeError},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("-1"), Texts::CashDesk::NegativeAmountError},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("two"), Texts::CashDesk::InvalidAmountError},
+        {Qt::Key_F6, "edItemName", QString(), Texts::CashDesk::EmptyNameError},
+    };
+    desk.openCashSales();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        press(c.page);
+        widget<QLineEdit>("edItemName")->setText(QStringLiteral("Repair"));
+        widget<QLineEdit>("edItemPrice")->setText(QStringLiteral("5"));
+        auto *field = widget<QLineEdit>(c.field);
+        field->setFocus();
+        field->clear();
+        type(c.typed);
+        press(Qt::Key_Return);
+
+        EXPECT_EQ(errors(), QStringList{text(c.error)});
+        EXPECT_TRUE(lines().isEmpty());
+        EXPECT_EQ(focused(), QString::fromLatin1(c.field)) << "the entry waits to be corrected";
+    }
+    press(Qt::Key_F9);
+    EXPECT_EQ(count("Transactions"), 0);
+
+    // A good entry clears the reason.
+    desk.openCashSales();
+    press(Qt::Key_F6);
+    type(QStringLiteral("Repair"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("-5"));
+    press(Qt::Key_Return);
+    ASSERT_FALSE(errors().isEmpty());
+    widget<QLineEdit>("edItemPrice")->setFocus();
+    widget<QLineEdit>("edItemPrice")->setText(QStringLiteral("5"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(focused(), QStringLiteral("edItemName"));
+}
+
+TEST_F(CashDeskWindowTest, PayPlayStartsAPrepaidSessionOnTheStationOrTellsWhyNot)
+{
+    struct Case
+    {
+        bool sessionMeanwhile;
+        std::optional<TLoginResult> refused;
+    };
+    const Case cases[] = {{false, std::nullopt}, {true, TLoginResult::lrStationHasSession}};
+    int station = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sessionMeanwhile);
+        TClient &client = admit(QStringLiteral("PC-%1").arg(++station));
+        dialogs.shown.clear();
+
+        desk.openPrepaidTime(&client);
+        ASSERT_TRUE(window().isVisible());
+        EXPECT_EQ(window().windowTitle(), text(Texts::Main::PrepaidSessionTitle));
+        EXPECT_EQ(shownPages(), QStringList{QStringLiteral("tabPrepaidTime")});
+        ASSERT_EQ(focused(), QStringLiteral("edMinutes"));
+
+        type(QStringLiteral("60"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(widget<QLabel>("lbChargedMinutes")->text(), QStringLiteral("60"));
+        ASSERT_EQ(focused(), QStringLiteral("btnAddTime"));
+        press(Qt::Key_Return);
+        ASSERT_EQ(lines().size(), 1);
+        ASSERT_EQ(focused(), QStringLiteral("btnBook"));
+        if (c.sessionMeanwhile)
+            client.StartPostPaid();
+        press(Qt::Key_Return);
+
+        EXPECT_FALSE(window().isVisible());
+        ASSERT_NE(client.Session(), nullptr);
+        if (c.refused) {
+            EXPECT_EQ(client.Session()->Item().SessionType(), TSessionType::stPostpaid);
+            EXPECT_EQ(errorDialogs(), QStringList{LoginResultText(runtime.languages(), int(*c.refused)).value_or(QString())});
+        } else {
+            EXPECT_EQ(client.Session()->Item().SessionType(), TSessionType::stPrepaid);
+            EXPECT_TRUE(errorDialogs().isEmpty());
+        }
+    }
+}
+
+TEST_F(CashDeskWindowTest, ABillHandedOverWhileASaleIsOpenWaitsForItsEnd)
+{
+    TClient &first = payingLater(QStringLiteral("PC-01"));
+    TClient &second = payingLater(QStringLiteral("PC-02"));
+    desk.openCashSales();
+
+    ASSERT_TRUE(first.BillClient(TBillType::bltEnd));
+    ASSERT_TRUE(second.BillClient(TBillType::bltProduct));
+
+    EXPECT_EQ(window().windowTitle(), text(Texts::Main::CashSalesTitle));
+    EXPECT_EQ(desk.waiting(), QStringList({QStringLiteral("PC-01"), QStringLiteral("PC-02")}));
+    EXPECT_TRUE(widget<QLabel>("lbWaiting")->text().contains(QStringLiteral("PC-01, PC-02")));
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().isVisible(); }, TestStation::TimeoutMs));
+    EXPECT_EQ(window().windowTitle(), text(Texts::Main::FinalBillTitle) + QStringLiteral(" PC-01"));
+    EXPECT_EQ(desk.waiting(), QStringList{QStringLiteral("PC-02")});
+
+    // Products for PC-02 start on their page.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().isVisible(); }, TestStation::TimeoutMs));
+    EXPECT_EQ(first.Session(), nullptr);
+    EXPECT_EQ(window().windowTitle(), text(Texts::Main::BillTitle) + QStringLiteral(" PC-02"));
+    EXPECT_EQ(focused(), QStringLiteral("edQuantity"));
+    EXPECT_TRUE(desk.waiting().isEmpty());
+}
+
+} // namespace
