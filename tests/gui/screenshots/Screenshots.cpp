@@ -9,6 +9,8 @@
 #include "data/TDBConnection.h"
 #include "base/TextUtils.h"
 #include "gui/ConsoleWindows.h"
+#include "gui/cashdesk/CashDeskWindow.h"
+#include "gui/cashdesk/ConsoleCashDesk.h"
 #include "gui/dialogs/DialogWindow.h"
 #include "gui/dialogs/EmployeeLoginDialog.h"
 #include "gui/dialogs/SplashWindow.h"
@@ -81,6 +83,7 @@ public:
     }
 
     TClient &clientOf(const TestStation &station) { return *server().FindClientByGuid(station.guid()); }
+    TestStation &station(const QString &name) { return *m_stations.at(name); }
 
     void startPayLater(TestStation &station)
     {
@@ -94,6 +97,11 @@ public:
         sql("INSERT INTO UserAccounts (UserName, Password, Active, Credit, SessionPricingID) VALUES ('anna', ?, 1, ?, 1)",
             PasswordDigest(QStringLiteral("secret")).toStdString(), Currency::fromRaw(125000).raw());
         sql("INSERT INTO CodeAccounts (Code, Active, Credit, SessionPricingID) VALUES ('K7Q2-9XPA', 1, ?, 1)", Currency::fromRaw(80000).raw());
+        sql("INSERT INTO ProductGrps (ProdGrpID, ProdGrpName) VALUES (1, 'Drinks'), (2, 'Snacks')");
+        sql("INSERT INTO Products (ProdGrpID, TaxID, ProdName, Price, Quantity, Show) VALUES"
+            " (1, (SELECT MIN(TaxID) FROM Taxes), 'Cola 0.5 l', 25000, 48, 1), (1, (SELECT MIN(TaxID) FROM Taxes), 'Coffee', 20000, 200, 1),"
+            " (1, (SELECT MIN(TaxID) FROM Taxes), 'Mineral water', 15000, 36, 1), (2, (SELECT MIN(TaxID) FROM Taxes), 'Crisps', 18000, 20, 1),"
+            " (2, (SELECT MIN(TaxID) FROM Taxes), 'Chocolate bar', 12000, 15, 1)");
 
         TestStation &marathon = admit(QStringLiteral("PC-08"));
         startPayLater(marathon);
@@ -219,6 +227,28 @@ int main(int argc, char **argv)
         EmployeeLoginDialog login(windows.context());
         login.show();
         save(login, folder, QStringLiteral("employee-login") + suffix);
+
+        // PC-06 logged out and is billed at the counter, with a cola bought on the way out.
+        CashDeskWindow &cashDesk = windows.cashDesk().window();
+        require(bool(cafe.clientOf(cafe.station(QStringLiteral("PC-06"))).BillClient(TBillType::bltEnd)), "PC-06 could not be billed");
+        require(cashDesk.isVisible(), "the cash desk did not open");
+        cashDesk.resize(900, 540);
+        cashDesk.activateWindow();
+        require(QTest::qWaitForWindowActive(&cashDesk), "the cash desk did not come to the front");
+        QTest::keyClick(cashDesk.focusWidget(), Qt::Key_F2);
+        QTest::keyClicks(cashDesk.focusWidget(), QStringLiteral("2"));
+        QTest::keyClick(cashDesk.focusWidget(), Qt::Key_Return);
+        save(cashDesk, folder, QStringLiteral("cash-desk") + suffix);
+        cashDesk.reject();
+
+        // An hour of prepaid time sold for PC-10, priced before it is added.
+        windows.cashDesk().openPrepaidTime(&cafe.clientOf(cafe.station(QStringLiteral("PC-10"))));
+        cashDesk.activateWindow();
+        require(QTest::qWaitForWindowActive(&cashDesk), "the cash desk did not come to the front");
+        QTest::keyClicks(cashDesk.focusWidget(), QStringLiteral("60"));
+        QTest::keyClick(cashDesk.focusWidget(), Qt::Key_Return);
+        save(cashDesk, folder, QStringLiteral("cash-desk-prepaid-time") + suffix);
+        cashDesk.reject();
     }
     languages.setLanguage(QStringLiteral("English"));
 
