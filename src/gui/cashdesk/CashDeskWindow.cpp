@@ -98,7 +98,7 @@ CashDeskWindow::CashDeskWindow(ConsoleContext &context, ReceiptPrinting *printer
     connect(m_ui->btnBookAndPrint, &QPushButton::clicked, this, [this] { book(true); });
     connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ui->pcWares, &QTabWidget::currentChanged, this, [this] {
-        if (QWidget *entry = entryOf(currentPage()); entry && isVisible())
+        if (QWidget *entry = widgetsOf(currentPage()).entry; entry && isVisible())
             entry->setFocus();
     });
     // Up and down in the quantity walk the products, so that the hands stay on the number keys.
@@ -148,8 +148,8 @@ bool CashDeskWindow::afterOpen(Caption caption)
         return false;
     m_caption = std::move(caption);
     for (const PageKey &pageKey : PageKeys) {
-        m_ui->pcWares->setTabVisible(m_ui->pcWares->indexOf(tabOf(pageKey.page)), m_model.Pages().contains(pageKey.page));
-        errorLabelOf(pageKey.page)->clear();
+        m_ui->pcWares->setTabVisible(m_ui->pcWares->indexOf(widgetsOf(pageKey.page).tab), m_model.Pages().contains(pageKey.page));
+        widgetsOf(pageKey.page).error->clear();
     }
     fillChoices();
     for (QLineEdit *field : {m_ui->edQuantity, m_ui->edMinutes, m_ui->edCreditAmount, m_ui->edItemName, m_ui->edItemPrice})
@@ -161,7 +161,7 @@ bool CashDeskWindow::afterOpen(Caption caption)
     open();
     // A sale that comes with its lines (a station's bill) waits only for its booking.
     if (m_model.Lines().isEmpty())
-        entryOf(m_model.FirstPage())->setFocus();
+        widgetsOf(m_model.FirstPage()).entry->setFocus();
     else
         m_ui->btnBook->setFocus();
     return true;
@@ -186,7 +186,7 @@ void CashDeskWindow::applyTexts()
 {
     setWindowTitle(m_caption ? m_caption(m_texts.languages()) : QString());
     for (const PageKey &pageKey : PageKeys)
-        m_ui->pcWares->setTabText(m_ui->pcWares->indexOf(tabOf(pageKey.page)), WithKey(m_texts.text(pageKey.title), pageKey.key));
+        m_ui->pcWares->setTabText(m_ui->pcWares->indexOf(widgetsOf(pageKey.page).tab), WithKey(m_texts.text(pageKey.title), pageKey.key));
     const std::pair<QWidget *, TextId> captions[] = {
         {m_ui->lbProductGroup, Texts::CashDesk::ProductGroupLabel},
         {m_ui->lbQuantity, Texts::CashDesk::QuantityLabel},
@@ -228,54 +228,30 @@ void CashDeskWindow::applyTexts()
     setWaiting(m_waiting);
 }
 
-QWidget *CashDeskWindow::tabOf(CashDeskPage page) const
+CashDeskWindow::PageWidgets CashDeskWindow::widgetsOf(CashDeskPage page) const
 {
     switch (page) {
-    case CashDeskPage::Products: return m_ui->tabProducts;
-    case CashDeskPage::Codes: return m_ui->tabCodes;
-    case CashDeskPage::PrepaidTime: return m_ui->tabPrepaidTime;
-    case CashDeskPage::Credit: return m_ui->tabCredit;
-    case CashDeskPage::OtherItems: return m_ui->tabOtherItems;
+    case CashDeskPage::Products: return {m_ui->tabProducts, m_ui->edQuantity, m_ui->lbProductError};
+    case CashDeskPage::Codes: return {m_ui->tabCodes, m_ui->grCodes, m_ui->lbCodeError};
+    case CashDeskPage::PrepaidTime: return {m_ui->tabPrepaidTime, m_ui->edMinutes, m_ui->lbTimeError};
+    case CashDeskPage::Credit: return {m_ui->tabCredit, m_ui->edCreditAmount, m_ui->lbCreditError};
+    case CashDeskPage::OtherItems: return {m_ui->tabOtherItems, m_ui->edItemName, m_ui->lbItemError};
     }
-    return nullptr;
-}
-
-QWidget *CashDeskWindow::entryOf(CashDeskPage page) const
-{
-    switch (page) {
-    case CashDeskPage::Products: return m_ui->edQuantity;
-    case CashDeskPage::Codes: return m_ui->grCodes;
-    case CashDeskPage::PrepaidTime: return m_ui->edMinutes;
-    case CashDeskPage::Credit: return m_ui->edCreditAmount;
-    case CashDeskPage::OtherItems: return m_ui->edItemName;
-    }
-    return nullptr;
-}
-
-QLabel *CashDeskWindow::errorLabelOf(CashDeskPage page) const
-{
-    switch (page) {
-    case CashDeskPage::Products: return m_ui->lbProductError;
-    case CashDeskPage::Codes: return m_ui->lbCodeError;
-    case CashDeskPage::PrepaidTime: return m_ui->lbTimeError;
-    case CashDeskPage::Credit: return m_ui->lbCreditError;
-    case CashDeskPage::OtherItems: return m_ui->lbItemError;
-    }
-    return nullptr;
+    return {m_ui->tabProducts, m_ui->edQuantity, m_ui->lbProductError};
 }
 
 void CashDeskWindow::showPage(CashDeskPage page)
 {
     if (!m_model.Pages().contains(page))
         return;
-    m_ui->pcWares->setCurrentWidget(tabOf(page));
-    entryOf(page)->setFocus();
+    m_ui->pcWares->setCurrentWidget(widgetsOf(page).tab);
+    widgetsOf(page).entry->setFocus();
 }
 
 CashDeskPage CashDeskWindow::currentPage() const
 {
     for (const PageKey &pageKey : PageKeys) {
-        if (tabOf(pageKey.page) == m_ui->pcWares->currentWidget())
+        if (widgetsOf(pageKey.page).tab == m_ui->pcWares->currentWidget())
             return pageKey.page;
     }
     return CashDeskPage::Products;
@@ -354,7 +330,7 @@ bool CashDeskWindow::told(CashDeskPage page, CashDeskError error)
 
 bool CashDeskWindow::toldText(CashDeskPage page, const QString &error)
 {
-    errorLabelOf(page)->setText(error);
+    widgetsOf(page).error->setText(error);
     return error.isEmpty();
 }
 

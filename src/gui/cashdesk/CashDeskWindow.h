@@ -68,10 +68,14 @@ private:
     void applyTexts();
     void showPage(CashDeskPage page);
     CashDeskPage currentPage() const;
-    QWidget *tabOf(CashDeskPage page) const;
-    // Where the page's input starts.
-    QWidget *entryOf(CashDeskPage page) const;
-    QLabel *errorLabelOf(CashDeskPage page) const;
+    // A page's tab, where its input starts and where it tells why an entry was refused.
+    struct PageWidgets
+    {
+        QWidget *tab;
+        QWidget *entry;
+        QLabel *error;
+    };
+    PageWidgets widgetsOf(CashDeskPage page) const;
     // Runs what Enter does on the page shown.
     void enterOnPage();
     // Tells why an entry was refused beside the page's fields; true when it was taken.

@@ -3,6 +3,7 @@
 
 #include "gui/cashdesk/CashDeskWindow.h"
 #include "gui/cashdesk/ConsoleCashDesk.h"
+#include "gui/ConsoleWindows.h"
 #include "gui/receipts/ReceiptPrinting.h"
 
 #include "base/TextUtils.h"
@@ -318,6 +319,15 @@ TEST_F(CashDeskWindowTest, ABillHandedOverWhileASaleIsOpenWaitsForItsEnd)
     EXPECT_EQ(window().windowTitle(), text(Texts::Main::BillTitle) + QStringLiteral(" PC-02"));
     EXPECT_EQ(focused(), QStringLiteral("edQuantity"));
     EXPECT_TRUE(desk.waiting().isEmpty());
+}
+
+TEST_F(CashDeskWindowTest, TheConsolesWindowsHandTheServerTheirCashDeskForTheirWholeRun)
+{
+    {
+        ConsoleWindows windows(runtime, clock, false);
+        EXPECT_EQ(server().CashDesk(), &windows.cashDesk());
+    }
+    EXPECT_EQ(server().CashDesk(), nullptr);
 }
 
 } // namespace
