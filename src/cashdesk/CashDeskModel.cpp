@@ -11,6 +11,7 @@
 
 #include <QtDebug>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -438,10 +439,19 @@ QString CashDeskModel::MoneyText(Currency amount) const
     return amount.format(m_settings.CurrencyFormat, m_settings.Locale);
 }
 
-std::optional<Currency> CashDeskModel::TypedMoney(QStringView text) const
+CashDeskError CashDeskModel::TypedMoney(QStringView text, Currency &amount) const
 {
     const QStringView typed = text.trimmed();
-    if (const std::optional<Currency> plain = Currency::parse(typed, m_settings.Locale))
-        return plain;
-    return Currency::parse(typed, m_settings.CurrencyFormat, m_settings.Locale);
+    std::optional<Currency> read = Currency::parse(typed, m_settings.Locale);
+    if (!read)
+        read = Currency::parse(typed, m_settings.CurrencyFormat, m_settings.Locale);
+    if (!read)
+        return CashDeskError::InvalidAmount;
+    qint64 unit = 1;
+    for (int digit = std::clamp(m_settings.CurrencyDigits, 0, 4); digit < 4; ++digit)
+        unit *= 10;
+    if (read->raw() % unit != 0)
+        return CashDeskError::TooManyDecimals;
+    amount = *read;
+    return CashDeskError::None;
 }

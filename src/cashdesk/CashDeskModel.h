@@ -45,6 +45,10 @@ enum class CashDeskError {
     NegativeAmount,
     // A line's amount beyond what one transaction may carry (Currency::fitsOneTransaction).
     AmountTooLarge,
+    // Typed money that is not an amount.
+    InvalidAmount,
+    // Typed money with more decimals than the currency shows: the receipt would not show it.
+    TooManyDecimals,
     // "Hinzufügen" of prepaid time before "Berechnen" gave any minutes.
     NoTimeCalculated,
     EmptyName,
@@ -72,12 +76,13 @@ class CashDeskModel final : public QObject
 
 public:
     // CurrencyFormat is the console's money pattern (Currency::format); DefaultVat the percentage
-    // other items start with.
+    // other items start with; CurrencyDigits the decimals the currency shows (0 to 4).
     struct Settings
     {
         QString CurrencyFormat;
         QLocale Locale = QLocale::c();
         Currency DefaultVat;
+        int CurrencyDigits = 4;
     };
 
     CashDeskModel(TkxDataSet &dataSet, const Languages &languages, const Clock &clock, Settings settings,
@@ -88,9 +93,10 @@ public:
     void setSettings(Settings settings) { m_settings = std::move(settings); }
     // An amount in the console's money format.
     QString MoneyText(Currency amount) const;
-    // Typed money: a plain amount in the locale ("2,50"), or as the money format writes it
-    // ("2,50 €"). Nothing for any other text or an amount beyond the Currency range.
-    std::optional<Currency> TypedMoney(QStringView text) const;
+    // Reads typed money into Amount: a plain amount in the locale ("2,50"), or as the money format
+    // writes it ("2,50 €"), with no more decimals than the currency shows. InvalidAmount for any
+    // other text or an amount beyond the Currency range.
+    CashDeskError TypedMoney(QStringView text, Currency &amount) const;
 
     // Starts a sale on the bill with its lines; its bill type chooses the first page. A model that
     // is still open is closed first, without booking. A bill whose sales object is gone opens

@@ -447,26 +447,31 @@ TEST_F(CashDesk, AmountsAreHeldToTheBoundsOfAStationsAmounts)
     EXPECT_TRUE(model.Lines().isEmpty());
 }
 
-TEST_F(CashDesk, TypedMoneyIsAPlainAmountOrOneInTheMoneyFormat)
+TEST_F(CashDesk, TypedMoneyIsAPlainAmountOrOneInTheMoneyFormatWithTheCurrencysDecimals)
 {
+    model.setSettings({u"0.00 €"_s, QLocale(QLocale::German, QLocale::Germany), money(19), 2});
     struct Case
     {
         const char16_t *typed;
-        std::optional<Currency> amount;
+        CashDeskError error;
+        Currency amount;
     };
     const Case cases[] = {
-        {u"2,50", money(2.50)},
-        {u" 2,50 € ", money(2.50)},
-        {u"3", money(3)},
-        {u"-1", money(-1)},
-        {u"2.50", std::nullopt},
-        {u"abc", std::nullopt},
-        {u"", std::nullopt},
-        {u"99999999999999999999", std::nullopt},
+        {u"2,50", CashDeskError::None, money(2.50)},
+        {u" 2,50 € ", CashDeskError::None, money(2.50)},
+        {u"3", CashDeskError::None, money(3)},
+        {u"-1", CashDeskError::None, money(-1)},
+        {u"2,505", CashDeskError::TooManyDecimals, {}},
+        {u"2.50", CashDeskError::InvalidAmount, {}},
+        {u"abc", CashDeskError::InvalidAmount, {}},
+        {u"", CashDeskError::InvalidAmount, {}},
+        {u"99999999999999999999", CashDeskError::InvalidAmount, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
-        EXPECT_EQ(model.TypedMoney(QStringView(c.typed)), c.amount);
+        Currency amount;
+        EXPECT_EQ(model.TypedMoney(QStringView(c.typed), amount), c.error);
+        EXPECT_EQ(amount, c.amount);
     }
 }
 

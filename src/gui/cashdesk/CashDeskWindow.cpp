@@ -50,7 +50,7 @@ QString WithKey(const QString &text, Qt::Key key)
 
 CashDeskModel::Settings SettingsOf(const TServer &server)
 {
-    return {MoneyFormat::of(server).pattern(), server.Locale(), server.Settings().Tax};
+    return {MoneyFormat::of(server).pattern(), server.Locale(), server.Settings().Tax, server.Settings().CurrencyDigits};
 }
 
 } // namespace
@@ -316,6 +316,8 @@ QString CashDeskWindow::errorText(CashDeskError error) const
     case CashDeskError::ZeroAmount: return m_texts.text(Texts::CashDesk::ZeroAmountError);
     case CashDeskError::NegativeAmount: return m_texts.text(Texts::CashDesk::NegativeAmountError);
     case CashDeskError::AmountTooLarge: return m_texts.text(Texts::CashDesk::AmountTooLargeError);
+    case CashDeskError::InvalidAmount: return m_texts.text(Texts::CashDesk::InvalidAmountError);
+    case CashDeskError::TooManyDecimals: return m_texts.text(Texts::CashDesk::TooManyDecimalsError).arg(m_context.server.Settings().CurrencyDigits);
     case CashDeskError::NoTimeCalculated: return m_texts.text(Texts::CashDesk::NoTimeCalculatedError);
     case CashDeskError::EmptyName: return m_texts.text(Texts::CashDesk::EmptyNameError);
     case CashDeskError::CodeNotAvailable: return m_texts.text(Texts::CashDesk::CodeNotAvailableError);
@@ -381,29 +383,25 @@ void CashDeskWindow::addTime()
 
 void CashDeskWindow::addCredit()
 {
-    const std::optional<Currency> amount = m_model.TypedMoney(m_ui->edCreditAmount->text());
-    if (!amount) {
-        toldText(CashDeskPage::Credit, m_texts.text(Texts::CashDesk::InvalidAmountError));
+    Currency amount;
+    if (!told(CashDeskPage::Credit, m_model.TypedMoney(m_ui->edCreditAmount->text(), amount))
+        || !told(CashDeskPage::Credit, m_model.AddCredit(amount)))
         return;
-    }
-    if (told(CashDeskPage::Credit, m_model.AddCredit(*amount))) {
-        m_ui->edCreditAmount->clear();
-        m_ui->btnBook->setFocus();
-    }
+    m_ui->edCreditAmount->clear();
+    m_ui->btnBook->setFocus();
 }
 
 void CashDeskWindow::addItem()
 {
-    const std::optional<Currency> price = m_model.TypedMoney(m_ui->edItemPrice->text());
-    if (!price) {
-        toldText(CashDeskPage::OtherItems, m_texts.text(Texts::CashDesk::InvalidAmountError));
+    Currency price;
+    if (!told(CashDeskPage::OtherItems, m_model.TypedMoney(m_ui->edItemPrice->text(), price))) {
         m_ui->edItemPrice->setFocus();
         return;
     }
     const QList<VatChoice> choices = m_model.VatChoices();
     const int vat = m_ui->cbVat->currentIndex();
     const Currency percent = vat >= 0 && vat < choices.size() ? choices.at(vat).Percent : Currency();
-    if (!told(CashDeskPage::OtherItems, m_model.AddOtherItem(m_ui->edItemName->text(), *price, percent)))
+    if (!told(CashDeskPage::OtherItems, m_model.AddOtherItem(m_ui->edItemName->text(), price, percent)))
         return;
     m_ui->edItemName->clear();
     m_ui->edItemPrice->clear();

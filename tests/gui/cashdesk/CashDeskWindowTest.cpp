@@ -205,17 +205,19 @@ TEST_F(CashDeskWindowTest, ARefusedEntrySaysWhyBesideItsFieldAndBooksNothing)
         Qt::Key page;
         const char *field;
         QString typed;
-        TextId error;
+        QString error;
     };
     const Case cases[] = {
-        {Qt::Key_F2, "edQuantity", QStringLiteral("abc"), Texts::CashDesk::InvalidNumberError},
-        {Qt::Key_F2, "edQuantity", QStringLiteral("999999999"), Texts::CashDesk::AmountTooLargeError},
-        {Qt::Key_F6, "edItemPrice", QStringLiteral("99999999999999999999"), Texts::CashDesk::InvalidAmountError},
-        {Qt::Key_F6, "edItemPrice", QStringLiteral("1000000001"), Texts::CashDesk::AmountTooLargeError},
-        {Qt::Key_F6, "edItemPrice", QStringLiteral("-1"), Texts::CashDesk::NegativeAmountError},
-        {Qt::Key_F6, "edItemPrice", QStringLiteral("two"), Texts::CashDesk::InvalidAmountError},
-        {Qt::Key_F6, "edItemName", QString(), Texts::CashDesk::EmptyNameError},
+        {Qt::Key_F2, "edQuantity", QStringLiteral("abc"), text(Texts::CashDesk::InvalidNumberError)},
+        {Qt::Key_F2, "edQuantity", QStringLiteral("999999999"), text(Texts::CashDesk::AmountTooLargeError)},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("99999999999999999999"), text(Texts::CashDesk::InvalidAmountError)},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("1000000001"), text(Texts::CashDesk::AmountTooLargeError)},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("-1"), text(Texts::CashDesk::NegativeAmountError)},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("two"), text(Texts::CashDesk::InvalidAmountError)},
+        {Qt::Key_F6, "edItemPrice", QStringLiteral("2.505"), text(Texts::CashDesk::TooManyDecimalsError).arg(2)},
+        {Qt::Key_F6, "edItemName", QString(), text(Texts::CashDesk::EmptyNameError)},
     };
+    ASSERT_EQ(server().Settings().CurrencyDigits, 2);
     desk.openCashSales();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -228,7 +230,7 @@ TEST_F(CashDeskWindowTest, ARefusedEntrySaysWhyBesideItsFieldAndBooksNothing)
         type(c.typed);
         press(Qt::Key_Return);
 
-        EXPECT_EQ(errors(), QStringList{text(c.error)});
+        EXPECT_EQ(errors(), QStringList{c.error});
         EXPECT_TRUE(lines().isEmpty());
         EXPECT_EQ(focused(), QString::fromLatin1(c.field)) << "the entry waits to be corrected";
     }
