@@ -4,6 +4,7 @@
 #include "gui/cashdesk/CashDeskWindow.h"
 #include "gui/cashdesk/ConsoleCashDesk.h"
 #include "gui/ConsoleWindows.h"
+#include "gui/main/MainWindow.h"
 #include "gui/receipts/ReceiptPrinting.h"
 
 #include "base/TextUtils.h"
@@ -20,11 +21,14 @@
 #include "server/TestStation.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 #include <memory>
 
@@ -323,11 +327,40 @@ TEST_F(CashDeskWindowTest, ABillHandedOverWhileASaleIsOpenWaitsForItsEnd)
     EXPECT_TRUE(desk.waiting().isEmpty());
 }
 
-TEST_F(CashDeskWindowTest, TheConsolesWindowsHandTheServerTheirCashDeskForTheirWholeRun)
+TEST_F(CashDeskWindowTest, TheMainWindowsCommandsOpenTheConsolesCashDeskForTheWholeRun)
 {
+    TClient &client = payingLater(QStringLiteral("PC-01"));
     {
-        ConsoleWindows windows(runtime, clock, false);
+        // Started with the desktop: the administrator is on duty without a login dialog.
+        ConsoleWindows windows(runtime, clock, true);
+        MainWindow &main = windows.mainWindow();
+        main.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.ready(); }, TestStation::TimeoutMs));
         EXPECT_EQ(server().CashDesk(), &windows.cashDesk());
+        auto *list = main.findChild<QTreeView *>(QStringLiteral("tlClients"));
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        CashDeskWindow &cashDesk = windows.cashDesk().window();
+
+        struct Case
+        {
+            const char *command;
+            QString title;
+        };
+        const Case cases[] = {
+            {"btnCashSales", text(Texts::Main::CashSalesTitle)},
+            {"btnBillSession", text(Texts::Main::FinalBillTitle) + QStringLiteral(" PC-01")},
+            {"miSellProducts", text(Texts::Main::BillTitle) + QStringLiteral(" PC-01")},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.command);
+            QAction *command = main.findChild<QAction *>(QString::fromLatin1(c.command));
+            ASSERT_TRUE(command && command->isEnabled());
+            command->trigger();
+            EXPECT_TRUE(cashDesk.isVisible());
+            EXPECT_EQ(cashDesk.windowTitle(), c.title);
+            cashDesk.reject();
+        }
+        EXPECT_NE(client.Session(), nullptr) << "a cancelled bill books nothing";
     }
     EXPECT_EQ(server().CashDesk(), nullptr);
 }
