@@ -257,6 +257,25 @@ TEST_F(CashDeskWindowTest, ARefusedEntrySaysWhyBesideItsFieldAndBooksNothing)
     EXPECT_EQ(focused(), QStringLiteral("edItemName"));
 }
 
+TEST_F(CashDeskWindowTest, ABookingThatFailsIsToldAndStoresNothing)
+{
+    sql("CREATE TRIGGER RefuseLine BEFORE INSERT ON Transactions BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    desk.openCashSales();
+    type(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(lines().size(), 1);
+
+    press(Qt::Key_F10);
+
+    EXPECT_FALSE(window().isVisible());
+    ASSERT_EQ(errorDialogs().size(), 1);
+    EXPECT_TRUE(errorDialogs()[0].startsWith(text(Texts::CashDesk::BookingFailed).arg(QString()))) << errorDialogs()[0].toStdString();
+    EXPECT_TRUE(errorDialogs()[0].contains(QStringLiteral("disk full")));
+    EXPECT_EQ(count("Receipts"), 0);
+    EXPECT_EQ(value("SELECT Quantity FROM Products WHERE ProdID = 1"), 10);
+    EXPECT_TRUE(receipts.printed.isEmpty());
+}
+
 TEST_F(CashDeskWindowTest, PayPlayStartsAPrepaidSessionOnTheStationOrTellsWhyNot)
 {
     struct Case
