@@ -3,6 +3,9 @@
 #include "console/ServerRuntime.h"
 #include "gui/dialogs/EmployeeLoginDialog.h"
 #include "gui/main/MainWindow.h"
+#include "gui/receipts/AccountTransactionsWindow.h"
+#include "gui/receipts/ReceiptPrinter.h"
+#include "gui/receipts/ReceiptReprintWindow.h"
 
 ConsoleWindows::ConsoleWindows(ServerRuntime &runtime, const Clock &clock, bool autostart)
     : m_dialogs(runtime.languages(), runtime.notifications())
@@ -14,10 +17,18 @@ ConsoleWindows::ConsoleWindows(ServerRuntime &runtime, const Clock &clock, bool 
     shift.activateServer = [&runtime] { return runtime.activateServer(); };
     shift.autostart = autostart;
     m_mainWindow = std::make_unique<MainWindow>(m_context, std::move(shift));
+    m_receiptPrinter = std::make_unique<ReceiptPrinter>(m_context);
+    m_receiptReprint = std::make_unique<ReceiptReprintWindow>(m_context, *m_receiptPrinter);
+    m_accountTransactions = std::make_unique<AccountTransactionsWindow>(m_context);
 }
 
 // The main window goes first: its lists and panels hold on to the context.
 ConsoleWindows::~ConsoleWindows()
 {
     m_mainWindow.reset();
+}
+
+ReceiptPrinting &ConsoleWindows::receiptPrinting()
+{
+    return *m_receiptPrinter;
 }
