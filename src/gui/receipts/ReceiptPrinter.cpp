@@ -65,10 +65,13 @@ void Paint(QPainter &painter, const ReceiptLayout &layout, double dotsPerMm)
             painter.drawLine(rect.topLeft(), rect.topRight());
             continue;
         }
-        painter.setFont(FontOf(item.Font));
+        const QFont font = FontOf(item.Font);
+        painter.setFont(font);
         painter.save();
         painter.setClipRect(rect);
-        painter.drawText(rect, FlagsOf(item), item.Text);
+        // A name longer than its column ends in an ellipsis rather than in half a letter.
+        const QString text = item.WordWrap ? item.Text : QFontMetricsF(font, painter.device()).elidedText(item.Text, Qt::ElideRight, rect.width());
+        painter.drawText(rect, FlagsOf(item), text);
         painter.restore();
     }
 }
