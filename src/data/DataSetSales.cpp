@@ -43,6 +43,22 @@ constexpr char ReceiptTransactionsSql[] =
     " FROM Receipts r INNER JOIN Transactions t ON r.ReceiptID = t.ReceiptID"
     " WHERE r.ReceiptID = ? ORDER BY t.TransID";
 
+// A statement's or a receipt's line from the row's columns of the same names; Amount from the
+// column named.
+TSaleRec SaleOf(const SQLite::Statement &row, const char *amountColumn)
+{
+    TSaleRec sale;
+    sale.Date = Sql::time(row.getColumn("ReceiptDate"));
+    sale.PayType = Sql::enumeration<TPayType>(row.getColumn("PayType"));
+    sale.WareType = Sql::enumeration<TWareType>(row.getColumn("WareType"));
+    sale.WareName = Sql::text(row.getColumn("WareName"));
+    sale.Quantity = Sql::integer(row.getColumn("Quantity"));
+    sale.Amount = Sql::money(row.getColumn(amountColumn));
+    sale.PercentVAT = Sql::percent(row.getColumn("PercentVAT"));
+    sale.PayAmount = Sql::money(row.getColumn("PayAmount"));
+    return sale;
+}
+
 TSaleList SalesOf(const QList<AccountStatementRow> &rows)
 {
     TSaleList sales;
@@ -147,18 +163,8 @@ void TkxDataSet::LoadStatement(const char *condition, int first, int second, QLi
     const std::string sql = std::string(StatementSql) + condition + " ORDER BY t.TransID";
     QList<AccountStatementRow> read;
     Sql::forEachRow(db(), sql.c_str(), {first, second}, [&](const SQLite::Statement &row) {
-        AccountStatementRow &line = read.emplace_back();
-        TSaleRec &sale = line.Sale;
-        sale.Date = Sql::time(row.getColumn("ReceiptDate"));
-        sale.PayType = Sql::enumeration<TPayType>(row.getColumn("PayType"));
-        sale.WareType = Sql::enumeration<TWareType>(row.getColumn("WareType"));
-        sale.WareName = Sql::text(row.getColumn("WareName"));
-        sale.Quantity = Sql::integer(row.getColumn("Quantity"));
-        sale.Amount = Sql::money(row.getColumn("Amount1"));
-        sale.PercentVAT = Sql::percent(row.getColumn("PercentVAT"));
-        sale.PayAmount = Sql::money(row.getColumn("PayAmount"));
-        line.VAT = VatContained(Sql::money(row.getColumn("Amount")), sale.PercentVAT);
-        line.Employee = Sql::text(row.getColumn("UserName"));
+        const TSaleRec sale = SaleOf(row, "Amount1");
+        read.append({sale, VatContained(Sql::money(row.getColumn("Amount")), sale.PercentVAT), Sql::text(row.getColumn("UserName"))});
     });
     rows = read;
 }
@@ -169,16 +175,8 @@ void TkxDataSet::LoadReceiptTransactions(int receiptId, TSaleList &list)
         return;
     TSaleList read;
     Sql::forEachRow(db(), ReceiptTransactionsSql, {receiptId}, [&](const SQLite::Statement &row) {
-        TSaleRec &sale = read.emplace_back();
-        sale.Date = Sql::time(row.getColumn("ReceiptDate"));
-        sale.PayType = Sql::enumeration<TPayType>(row.getColumn("PayType"));
-        sale.WareType = Sql::enumeration<TWareType>(row.getColumn("WareType"));
+        TSaleRec &sale = read.emplace_back(SaleOf(row, "Amount"));
         sale.WareID = Sql::integer(row.getColumn("WareID"));
-        sale.WareName = Sql::text(row.getColumn("WareName"));
-        sale.Quantity = Sql::integer(row.getColumn("Quantity"));
-        sale.PercentVAT = Sql::percent(row.getColumn("PercentVAT"));
-        sale.Amount = Sql::money(row.getColumn("Amount"));
-        sale.PayAmount = Sql::money(row.getColumn("PayAmount"));
     });
     list = read;
 }

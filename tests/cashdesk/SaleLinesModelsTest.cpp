@@ -3,6 +3,7 @@
 #include "cashdesk/ReceiptTransactionsModel.h"
 
 #include "common/QtPrinters.h"
+#include "data/BookedSales.h"
 
 #include <QAbstractItemModelTester>
 
@@ -15,25 +16,11 @@ class SaleLinesModels : public SalesFixture
 protected:
     int receipt(TPayType payType, int accountId = 12)
     {
-        TReceipt header;
-        header.AccountID = accountId;
-        header.AccountType = TAccountType::atUser;
-        header.ReceiptDate = clock.now();
-        header.PayType = payType;
-        dataSet.AddReceipt(header);
-        return header.ReceiptID;
+        return BookedSales::receipt(dataSet, clock.now(), payType, TAccountType::atUser, accountId);
     }
-    void sell(int receiptId, TWareType wareType, const QString &name, qint64 raw, int quantity = 1, qint64 payRaw = 0)
+    void sell(int receiptId, TWareType wareType, const QString &name, qint64 raw, int quantity = 1)
     {
-        TSaleItem item;
-        item.setReceiptID(receiptId);
-        item.setWareType(wareType);
-        item.setWareName(name);
-        item.setQuantity(quantity);
-        item.setAmount(Currency::fromRaw(raw));
-        item.setPayAmount(Currency::fromRaw(payRaw));
-        item.setPercentVAT(Currency::fromUnits(wareType == TWareType::wtCredit ? 0 : 19));
-        dataSet.AddTransaction(item);
+        BookedSales::line(dataSet, receiptId, wareType, name, raw, quantity);
     }
     static QStringList row(const QAbstractItemModel &model, int row)
     {
@@ -81,8 +68,8 @@ TEST_F(SaleLinesModels, AnAccountsStatementWithItsEmployeesAndTotals)
     sql("INSERT INTO Employees (EmployeeID, UserName) VALUES (4, 'maria')");
     dataSet.setAdminId(4);
     const int topUp = receipt(TPayType::ptCash);
-    sell(topUp, TWareType::wtCredit, u"5.00"_s, 50000, 1, 50000);
-    sell(topUp, TWareType::wtProduct, u"bought for cash"_s, 10000, 1, 10000);
+    sell(topUp, TWareType::wtCredit, u"5.00"_s, 50000);
+    sell(topUp, TWareType::wtProduct, u"bought for cash"_s, 10000);
     clock.advanceMinutes(90);
     sell(receipt(TPayType::ptCredit), TWareType::wtProduct, u"Cola"_s, 20000, 2);
     sell(receipt(TPayType::ptCredit, 13), TWareType::wtProduct, u"another account"_s, 10000);
@@ -93,10 +80,10 @@ TEST_F(SaleLinesModels, AnAccountsStatementWithItsEmployeesAndTotals)
     model.load(TAccountType::atUser, 12);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(row(model, 0), (QStringList{u"02.03.26 10:00"_s, u"Credit 5.00"_s, u"maria"_s, u"50000"_s, u"0"_s, u"50000"_s}));
-    EXPECT_EQ(row(model, 1), (QStringList{u"02.03.26 11:30"_s, u"2x Cola"_s, u"maria"_s, u"-20000"_s, u"3193"_s, u"0"_s}));
+    EXPECT_EQ(row(model, 1), (QStringList{u"02.03.26 11:30"_s, u"2x Cola"_s, u"maria"_s, u"-20000"_s, u"3193"_s, u"20000"_s}));
     EXPECT_EQ(model.AmountTotal(), Currency::fromRaw(30000));
     EXPECT_EQ(model.VatTotal(), Currency::fromRaw(3193));
-    EXPECT_EQ(model.PaidTotal(), Currency::fromRaw(50000));
+    EXPECT_EQ(model.PaidTotal(), Currency::fromRaw(70000));
 
     model.load(TAccountType::atCode, 12);
     EXPECT_EQ(model.rowCount(), 0);

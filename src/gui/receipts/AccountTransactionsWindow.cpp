@@ -43,11 +43,7 @@ void AccountTransactionsWindow::showFor(TAccountType accountType, int accountId,
     m_model->load(accountType, accountId);
     showTotals();
     applyTexts();
-    show();
-    raise();
-    activateWindow();
-    m_ui->grdTransactions->setFocus();
-    m_ui->grdTransactions->setCurrentIndex(m_model->index(0, 0));
+    ShowAtFirstLine(*this, *m_ui->grdTransactions);
 }
 
 void AccountTransactionsWindow::applyTexts()

@@ -41,11 +41,7 @@ void ReceiptReprintWindow::showFor(int receiptId)
     m_model->load(receiptId);
     showTotals();
     applyTexts();
-    show();
-    raise();
-    activateWindow();
-    m_ui->grdTransactions->setFocus();
-    m_ui->grdTransactions->setCurrentIndex(m_model->index(0, 0));
+    ShowAtFirstLine(*this, *m_ui->grdTransactions);
 }
 
 void ReceiptReprintWindow::print()

@@ -4,6 +4,7 @@
 #include "console/MoneyFormat.h"
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -34,4 +35,13 @@ void SetUpSaleLinesGrid(QTreeView &grid, SaleLinesModel &model, int stretchColum
 void ApplyMoneyFormat(SaleLinesModel &model, const TServer &server)
 {
     model.setMoneyText([money = MoneyFormat::of(server)](Currency amount) { return money.grouped(amount); });
+}
+
+void ShowAtFirstLine(QDialog &window, QTreeView &grid)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
 }

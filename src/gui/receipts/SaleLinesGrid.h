@@ -5,6 +5,7 @@
 #include <utility>
 
 class QBoxLayout;
+class QDialog;
 class QLabel;
 class QTreeView;
 class SaleLinesModel;
@@ -19,3 +20,6 @@ void SetUpSaleLinesGrid(QTreeView &grid, SaleLinesModel &model, int stretchColum
 // Money in the grid and its totals is written as the console's money display format says, with
 // thousands separators.
 void ApplyMoneyFormat(SaleLinesModel &model, const TServer &server);
+
+// Shows the window, not modal, in front, with the focus on the grid's first line.
+void ShowAtFirstLine(QDialog &window, QTreeView &grid);

@@ -6,9 +6,9 @@
 
 #include "cashdesk/AccountStatementModel.h"
 #include "cashdesk/ReceiptTransactionsModel.h"
-#include "data/TSaleItem.h"
 #include "data/TkxServerDataSet.h"
 
+#include "data/BookedSales.h"
 #include "gui/ConsoleFixture.h"
 
 #include <QLabel>
@@ -39,25 +39,12 @@ protected:
 
     int receipt(TPayType payType, int accountId = -1)
     {
-        TReceipt header;
-        header.AccountID = accountId;
-        header.AccountType = accountId < 0 ? TAccountType::atNone : TAccountType::atUser;
-        header.ReceiptDate = clock.now();
-        header.PayType = payType;
-        runtime.dataSet().AddReceipt(header);
-        return header.ReceiptID;
+        return BookedSales::receipt(runtime.dataSet(), clock.now(), payType, accountId < 0 ? TAccountType::atNone : TAccountType::atUser,
+                                    accountId);
     }
     void sell(int receiptId, TWareType wareType, const QString &name, qint64 raw, int quantity = 1)
     {
-        TSaleItem item;
-        item.setReceiptID(receiptId);
-        item.setWareType(wareType);
-        item.setWareName(name);
-        item.setQuantity(quantity);
-        item.setAmount(Currency::fromRaw(raw));
-        item.setPayAmount(Currency::fromRaw(raw));
-        item.setPercentVAT(Currency::fromUnits(19));
-        runtime.dataSet().AddTransaction(item);
+        BookedSales::line(runtime.dataSet(), receiptId, wareType, name, raw, quantity);
     }
     template<typename Widget>
     static QString textOf(const QWidget &window, const char *name)

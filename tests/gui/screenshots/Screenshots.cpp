@@ -8,7 +8,6 @@
 #include "console/ServerRuntime.h"
 #include "data/Database.h"
 #include "data/TDBConnection.h"
-#include "data/TSaleItem.h"
 #include "data/TkxServerDataSet.h"
 #include "base/TextUtils.h"
 #include "gui/ConsoleWindows.h"
@@ -29,6 +28,7 @@
 
 #include "common/Sql.h"
 #include "console/TestServerOptions.h"
+#include "data/BookedSales.h"
 #include "server/TestStation.h"
 
 #include <QAbstractButton>
@@ -185,25 +185,11 @@ public:
 private:
     int receipt(TPayType payType, TAccountType accountType, int accountId)
     {
-        TReceipt header;
-        header.AccountType = accountType;
-        header.AccountID = accountId;
-        header.ReceiptDate = m_clock.now();
-        header.PayType = payType;
-        runtime().dataSet().AddReceipt(header);
-        return header.ReceiptID;
+        return BookedSales::receipt(runtime().dataSet(), m_clock.now(), payType, accountType, accountId);
     }
     void sell(int receiptId, TWareType wareType, const QString &name, qint64 amount, int quantity = 1)
     {
-        TSaleItem item;
-        item.setReceiptID(receiptId);
-        item.setWareType(wareType);
-        item.setWareName(name);
-        item.setQuantity(quantity);
-        item.setAmount(Currency::fromRaw(amount));
-        item.setPayAmount(Currency::fromRaw(amount));
-        item.setPercentVAT(Currency::fromUnits(wareType == TWareType::wtCredit ? 0 : 19));
-        runtime().dataSet().AddTransaction(item);
+        BookedSales::line(runtime().dataSet(), receiptId, wareType, name, amount, quantity);
     }
 
     ManualClock m_clock;
