@@ -1,8 +1,8 @@
 # Holds the code to the layers of Layers.cmake: run as a test with
-#   cmake -DSOURCE_DIR=<repository> -DWIDGET_HEADERS=<file listing QtWidgets' headers> -P CheckLayers.cmake
+#   cmake -DSOURCE_DIR=<repository> -DWIDGET_HEADERS=<file listing QtWidgets' and QtPrintSupport's headers> -P CheckLayers.cmake
 # It fails when a file of src/<layer>/ includes a header of a layer it may not use, or when a file
 # outside the widget code (src/gui, apps/quillon, tests/gui, the console's benchmark) includes a
-# QtWidgets header.
+# QtWidgets or QtPrintSupport header.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
@@ -32,9 +32,9 @@ foreach(source IN LISTS sources)
         string(APPEND faults "${source}: the ${layer} layer may not use ${used}: ${line}\n")
       endif()
     endif()
-    if(NOT mayUseWidgets AND line MATCHES "<(QtWidgets/)?([A-Za-z_0-9.]+)>")
+    if(NOT mayUseWidgets AND line MATCHES "<(QtWidgets/|QtPrintSupport/)?([A-Za-z_0-9.]+)>")
       if(CMAKE_MATCH_1 OR CMAKE_MATCH_2 IN_LIST widgetHeaders)
-        string(APPEND faults "${source}: only the widget code includes QtWidgets: ${line}\n")
+        string(APPEND faults "${source}: only the widget code includes QtWidgets and QtPrintSupport: ${line}\n")
       endif()
     endif()
   endforeach()

@@ -35,3 +35,8 @@ QString WareDisplayName(const Languages &languages, TWareType wareType, int quan
         return languages.languageText(*prefix) + u' ' + wareName;
     return wareName;
 }
+
+QString WareDisplayName(const Languages &languages, const TSaleRec &line)
+{
+    return WareDisplayName(languages, line.WareType.value().value_or(TWareType::wtAnother), line.Quantity, line.WareName.text());
+}

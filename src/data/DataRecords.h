@@ -135,3 +135,13 @@ struct AccountState
     bool InUse = false;
     bool Expired = false;
 };
+
+// A line of an account's statement as its overview shows it: the statement's record (Amount
+// negative when paid from credit), the VAT contained in the line's stored amount, and the user
+// name of the employee who booked it (empty when that employee is gone).
+struct AccountStatementRow
+{
+    TSaleRec Sale;
+    Currency VAT;
+    QString Employee;
+};

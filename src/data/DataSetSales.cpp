@@ -32,9 +32,41 @@ Sql::Fields saleFields(Sql::Field owner, const TSaleItem &item)
 // as a negative amount. The caller appends the condition that picks the account or session.
 constexpr char StatementSql[] =
     "SELECT r.ReceiptDate, r.PayType, t.WareType, t.WareName, t.Quantity,"
-    " CASE WHEN r.PayType = 1 THEN -t.Amount ELSE t.Amount END AS Amount1, t.PercentVAT, t.PayAmount"
+    " CASE WHEN r.PayType = 1 THEN -t.Amount ELSE t.Amount END AS Amount1, t.PercentVAT, t.PayAmount,"
+    " t.Amount, e.UserName"
     " FROM Receipts r INNER JOIN Transactions t ON r.ReceiptID = t.ReceiptID"
+    " LEFT JOIN Employees e ON e.EmployeeID = r.AdminID"
     " WHERE r.PayType <> 2 AND (r.PayType <> 0 OR t.WareType = 3) AND ";
+
+constexpr char ReceiptTransactionsSql[] =
+    "SELECT r.ReceiptDate, r.PayType, t.WareType, t.WareID, t.WareName, t.Quantity, t.PercentVAT, t.Amount, t.PayAmount"
+    " FROM Receipts r INNER JOIN Transactions t ON r.ReceiptID = t.ReceiptID"
+    " WHERE r.ReceiptID = ? ORDER BY t.TransID";
+
+// A statement's or a receipt's line from the row's columns of the same names; Amount from the
+// column named.
+TSaleRec SaleOf(const SQLite::Statement &row, const char *amountColumn)
+{
+    TSaleRec sale;
+    sale.Date = Sql::time(row.getColumn("ReceiptDate"));
+    sale.PayType = Sql::enumeration<TPayType>(row.getColumn("PayType"));
+    sale.WareType = Sql::enumeration<TWareType>(row.getColumn("WareType"));
+    sale.WareName = Sql::text(row.getColumn("WareName"));
+    sale.Quantity = Sql::integer(row.getColumn("Quantity"));
+    sale.Amount = Sql::money(row.getColumn(amountColumn));
+    sale.PercentVAT = Sql::percent(row.getColumn("PercentVAT"));
+    sale.PayAmount = Sql::money(row.getColumn("PayAmount"));
+    return sale;
+}
+
+TSaleList SalesOf(const QList<AccountStatementRow> &rows)
+{
+    TSaleList sales;
+    sales.reserve(rows.size());
+    for (const AccountStatementRow &row : rows)
+        sales.append(row.Sale);
+    return sales;
+}
 
 // ?1 the session, ?2 the print ware type. Billed jobs first, then the open ones.
 constexpr char BilledPrintJobsSql[] =
@@ -105,32 +137,48 @@ void TkxDataSet::AddDebitSale(int sessionId, TSaleItem &item)
 
 void TkxDataSet::LoadAccountSales(TAccountType accountType, int accountId, TSaleList &list)
 {
-    LoadStatement("r.AccountType = ? AND r.AccountID = ?", Ordinal(accountType), accountId, list);
+    QList<AccountStatementRow> rows;
+    LoadAccountStatement(accountType, accountId, rows);
+    if (IsConnected())
+        list = SalesOf(rows);
 }
 
 void TkxDataSet::LoadSessionReceiptSales(int clientId, int sessionId, TSaleList &list)
 {
-    LoadStatement("r.ClientID = ? AND r.SessionID = ?", clientId, sessionId, list);
+    QList<AccountStatementRow> rows;
+    LoadStatement("r.ClientID = ? AND r.SessionID = ?", clientId, sessionId, rows);
+    if (IsConnected())
+        list = SalesOf(rows);
 }
 
-void TkxDataSet::LoadStatement(const char *condition, int first, int second, TSaleList &list)
+void TkxDataSet::LoadAccountStatement(TAccountType accountType, int accountId, QList<AccountStatementRow> &rows)
+{
+    LoadStatement("r.AccountType = ? AND r.AccountID = ?", Ordinal(accountType), accountId, rows);
+}
+
+void TkxDataSet::LoadStatement(const char *condition, int first, int second, QList<AccountStatementRow> &rows)
 {
     if (!IsConnected())
         return;
     const std::string sql = std::string(StatementSql) + condition + " ORDER BY t.TransID";
-    TSaleList sales;
+    QList<AccountStatementRow> read;
     Sql::forEachRow(db(), sql.c_str(), {first, second}, [&](const SQLite::Statement &row) {
-        TSaleRec &sale = sales.emplace_back();
-        sale.Date = Sql::time(row.getColumn("ReceiptDate"));
-        sale.PayType = Sql::enumeration<TPayType>(row.getColumn("PayType"));
-        sale.WareType = Sql::enumeration<TWareType>(row.getColumn("WareType"));
-        sale.WareName = Sql::text(row.getColumn("WareName"));
-        sale.Quantity = Sql::integer(row.getColumn("Quantity"));
-        sale.Amount = Sql::money(row.getColumn("Amount1"));
-        sale.PercentVAT = Sql::percent(row.getColumn("PercentVAT"));
-        sale.PayAmount = Sql::money(row.getColumn("PayAmount"));
+        const TSaleRec sale = SaleOf(row, "Amount1");
+        read.append({sale, VatContained(Sql::money(row.getColumn("Amount")), sale.PercentVAT), Sql::text(row.getColumn("UserName"))});
     });
-    list = sales;
+    rows = read;
+}
+
+void TkxDataSet::LoadReceiptTransactions(int receiptId, TSaleList &list)
+{
+    if (!IsConnected())
+        return;
+    TSaleList read;
+    Sql::forEachRow(db(), ReceiptTransactionsSql, {receiptId}, [&](const SQLite::Statement &row) {
+        TSaleRec &sale = read.emplace_back(SaleOf(row, "Amount"));
+        sale.WareID = Sql::integer(row.getColumn("WareID"));
+    });
+    list = read;
 }
 
 void TkxDataSet::LoadSessionPrintJobs(int sessionId, TSaleList &list)

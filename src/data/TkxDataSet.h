@@ -207,6 +207,10 @@ public:
     void LoadAccountSales(TAccountType accountType, int accountId, TSaleList &list);
     // The same statement for a session without account.
     void LoadSessionReceiptSales(int clientId, int sessionId, TSaleList &list);
+    // The account's statement with each line's VAT and employee, for its overview.
+    void LoadAccountStatement(TAccountType accountType, int accountId, QList<AccountStatementRow> &rows);
+    // The transactions of a receipt in their order, with its date and pay type; Amount as stored.
+    void LoadReceiptTransactions(int receiptId, TSaleList &list);
     // Appends the session's print jobs: the billed ones, then the open ones. A database error ends
     // the list where it stands.
     void LoadSessionPrintJobs(int sessionId, TSaleList &list);
@@ -320,7 +324,9 @@ private:
     // a row.
     bool LoadDocumentOf(const char *sql, int key, TKorvaneDocument &document);
     TKorvaneDocument::TextForAnyClient ConfigurationText(int profileId, int pricingId, bool active);
-    void LoadStatement(const char *condition, int first, int second, TSaleList &list);
+    // The statement lines of the condition's account or session, in booking order; the target is
+    // replaced only when every row was read.
+    void LoadStatement(const char *condition, int first, int second, QList<AccountStatementRow> &rows);
     void LoadOrderLines(const char *sql, int id, TSaleList &list);
 
     const Clock &m_clock;

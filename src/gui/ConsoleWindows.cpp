@@ -4,6 +4,9 @@
 #include "gui/cashdesk/ConsoleCashDesk.h"
 #include "gui/dialogs/EmployeeLoginDialog.h"
 #include "gui/main/MainWindow.h"
+#include "gui/receipts/AccountTransactionsWindow.h"
+#include "gui/receipts/ReceiptPrinter.h"
+#include "gui/receipts/ReceiptReprintWindow.h"
 #include "server/TServer.h"
 
 ConsoleWindows::ConsoleWindows(ServerRuntime &runtime, const Clock &clock, bool autostart)
@@ -16,9 +19,11 @@ ConsoleWindows::ConsoleWindows(ServerRuntime &runtime, const Clock &clock, bool 
     shift.activateServer = [&runtime] { return runtime.activateServer(); };
     shift.autostart = autostart;
     m_mainWindow = std::make_unique<MainWindow>(m_context, std::move(shift));
+    m_receiptPrinter = std::make_unique<ReceiptPrinter>(m_context);
+    m_receiptReprint = std::make_unique<ReceiptReprintWindow>(m_context, *m_receiptPrinter);
+    m_accountTransactions = std::make_unique<AccountTransactionsWindow>(m_context);
 
-    // Receipts are not printed yet: the cash desk logs that it would have.
-    m_cashDesk = std::make_unique<ConsoleCashDesk>(m_context, nullptr, m_mainWindow.get());
+    m_cashDesk = std::make_unique<ConsoleCashDesk>(m_context, m_receiptPrinter.get(), m_mainWindow.get());
     m_context.server.setCashDesk(m_cashDesk.get());
     m_mainWindow->setOpener(QStringLiteral("btnCashSales"), [this](TClient *) { m_cashDesk->openCashSales(); });
     m_mainWindow->setOpener(QStringLiteral("btnStartPrepaidSession"), [this](TClient *current) { m_cashDesk->openPrepaidTime(current); });
@@ -31,4 +36,9 @@ ConsoleWindows::~ConsoleWindows()
     m_context.server.setCashDesk(nullptr);
     m_cashDesk.reset();
     m_mainWindow.reset();
+}
+
+ReceiptPrinting &ConsoleWindows::receiptPrinting()
+{
+    return *m_receiptPrinter;
 }

@@ -6,10 +6,14 @@
 
 #include <memory>
 
+class AccountTransactionsWindow;
 class Clock;
 class ConsoleCashDesk;
 class EmployeeLoginDialog;
 class MainWindow;
+class ReceiptPrinter;
+class ReceiptPrinting;
+class ReceiptReprintWindow;
 class ServerRuntime;
 
 // The console's windows over a running server, made once and kept for the whole run: the employee
@@ -28,6 +32,10 @@ public:
     ConsoleContext &context() { return m_context; }
     MainWindow &mainWindow() { return *m_mainWindow; }
     ConsoleCashDesk &cashDesk() { return *m_cashDesk; }
+    // What the cash desk prints its receipts with.
+    ReceiptPrinting &receiptPrinting();
+    ReceiptReprintWindow &receiptReprint() { return *m_receiptReprint; }
+    AccountTransactionsWindow &accountTransactions() { return *m_accountTransactions; }
 
 private:
     EmployeeLogin m_employee;
@@ -36,4 +44,7 @@ private:
     std::unique_ptr<EmployeeLoginDialog> m_employeeLogin;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<ConsoleCashDesk> m_cashDesk;
+    std::unique_ptr<ReceiptPrinter> m_receiptPrinter;
+    std::unique_ptr<ReceiptReprintWindow> m_receiptReprint;
+    std::unique_ptr<AccountTransactionsWindow> m_accountTransactions;
 };

@@ -142,6 +142,48 @@ TEST_F(DataSetSales, AccountStatementShowsCreditMovementsOnly)
     EXPECT_EQ(statement.size(), 3);
 }
 
+TEST_F(DataSetSales, AccountStatementNamesTheEmployeeAndTheVatOfTheStoredAmount)
+{
+    sql("INSERT INTO Employees (EmployeeID, UserName) VALUES (7, 'maria')");
+    dataSet.setAdminId(7);
+    sell(receipt(TPayType::ptCredit), TWareType::wtProduct, QStringLiteral("Cola"), Currency::fromRaw(36000));
+    dataSet.setAdminId(99); // an employee deleted since
+    sell(receipt(TPayType::ptCash), TWareType::wtCredit, QStringLiteral("5,00"), Currency::fromUnits(5));
+
+    QList<AccountStatementRow> rows;
+    dataSet.LoadAccountStatement(TAccountType::atUser, 12, rows);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].Employee, QStringLiteral("maria"));
+    EXPECT_EQ(rows[0].Sale.Amount.get(), Currency::fromRaw(-36000));
+    EXPECT_EQ(rows[0].VAT, Currency::fromRaw(5748));
+    EXPECT_EQ(rows[1].Employee, QString());
+    EXPECT_EQ(rows[1].Sale.Amount.get(), Currency::fromUnits(5));
+}
+
+TEST_F(DataSetSales, ReceiptTransactionsInBookingOrderWithTheReceiptsDateAndPayType)
+{
+    const TReceipt other = receipt(TPayType::ptCash);
+    clock.advanceMinutes(5);
+    const TReceipt header = receipt(TPayType::ptCredit);
+    sell(header, TWareType::wtProduct, QStringLiteral("Cola"), Currency::fromRaw(72000), 2, 4);
+    sell(other, TWareType::wtProduct, QStringLiteral("elsewhere"), Currency::fromUnits(1));
+    sell(header, TWareType::wtPrint, QStringLiteral("2 pages"), Currency::fromRaw(2000));
+
+    TSaleList lines;
+    dataSet.LoadReceiptTransactions(header.ReceiptID, lines);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].WareName.text(), QStringLiteral("Cola"));
+    EXPECT_EQ(int(lines[0].Quantity), 2);
+    EXPECT_EQ(int(lines[0].WareID), 4);
+    EXPECT_EQ(lines[0].Amount.get(), Currency::fromRaw(72000));
+    EXPECT_EQ(lines[0].PayType.value(), TPayType::ptCredit);
+    EXPECT_EQ(lines[0].Date.get(), clock.now());
+    EXPECT_EQ(lines[1].WareType.value(), TWareType::wtPrint);
+
+    dataSet.LoadReceiptTransactions(999, lines);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
 TEST_F(DataSetSales, PrintJobsOfASessionBilledFirstThenOpen)
 {
     TSaleItem open;

@@ -4,9 +4,11 @@
 
 #include "base/DateTime.h"
 #include "billing/sales/TSales.h"
+#include "cashdesk/ReceiptTransactionsModel.h"
 #include "console/ServerRuntime.h"
 #include "data/Database.h"
 #include "data/TDBConnection.h"
+#include "data/TkxServerDataSet.h"
 #include "base/TextUtils.h"
 #include "gui/ConsoleWindows.h"
 #include "gui/cashdesk/CashDeskWindow.h"
@@ -15,6 +17,9 @@
 #include "gui/dialogs/EmployeeLoginDialog.h"
 #include "gui/dialogs/SplashWindow.h"
 #include "gui/main/MainWindow.h"
+#include "gui/receipts/AccountTransactionsWindow.h"
+#include "gui/receipts/ReceiptPrinter.h"
+#include "gui/receipts/ReceiptReprintWindow.h"
 #include "link/StationMessageType.h"
 #include "link/StationMessages.h"
 #include "platform/NullSoundPlayer.h"
@@ -25,6 +30,7 @@
 
 #include "common/Sql.h"
 #include "console/TestServerOptions.h"
+#include "data/BookedSales.h"
 #include "server/TestStation.h"
 
 #include <QAbstractButton>
@@ -141,6 +147,27 @@ public:
         QTest::qWait(200);
     }
 
+    // A sale at the counter, and anna's top-up and what she bought from her credit since: the
+    // receipt's number.
+    int bookReceipts()
+    {
+        sql("UPDATE Setting SET CurrencySymbol = '€', CurrencyPlacement = 1, CurrencyDigits = 2,"
+            " ReceiptHeader = 'Café Zentral' || char(10) || 'Marktplatz 4, Lindau', ReceiptFooter = 'Thank you for your visit!',"
+            " ReceiptPageWidth = 80");
+        server().RefreshSettings();
+        const int counter = receipt(TPayType::ptCash, TAccountType::atNone, -1);
+        sell(counter, TWareType::wtProduct, QStringLiteral("Cola 0.5 l"), 50000, 2);
+        sell(counter, TWareType::wtProduct, QStringLiteral("Crisps"), 18000);
+        sell(counter, TWareType::wtPrint, QStringLiteral("4 pages"), 4000);
+        sell(counter, TWareType::wtAnother, QStringLiteral("Headset rent, two hours"), 30000);
+        sell(receipt(TPayType::ptCash, TAccountType::atUser, 1), TWareType::wtCredit, QStringLiteral("10.00 €"), 100000);
+        m_clock.advanceMinutes(50);
+        sell(receipt(TPayType::ptCredit, TAccountType::atUser, 1), TWareType::wtProduct, QStringLiteral("Coffee"), 20000);
+        m_clock.advanceMinutes(40);
+        sell(receipt(TPayType::ptCredit, TAccountType::atUser, 1), TWareType::wtMinutes, QStringLiteral("1:30 h"), 45000);
+        return counter;
+    }
+
     void orderFrom(const QString &name, const QList<std::pair<QString, qint64>> &products)
     {
         TOrderList lines;
@@ -164,6 +191,15 @@ public:
     }
 
 private:
+    int receipt(TPayType payType, TAccountType accountType, int accountId)
+    {
+        return BookedSales::receipt(runtime().dataSet(), m_clock.now(), payType, accountType, accountId);
+    }
+    void sell(int receiptId, TWareType wareType, const QString &name, qint64 amount, int quantity = 1)
+    {
+        BookedSales::line(runtime().dataSet(), receiptId, wareType, name, amount, quantity);
+    }
+
     ManualClock m_clock;
     NullSoundPlayer m_sounds;
     ServerRuntime::Start m_started;
@@ -272,6 +308,24 @@ int main(int argc, char **argv)
         window.show();
         save(window, folder, QString::fromLatin1(dialog.name));
     }
+
+    const int receiptId = cafe.bookReceipts();
+    for (const QString &language : {QStringLiteral("English"), QStringLiteral("Deutsch")}) {
+        languages.setLanguage(language);
+        const QString suffix = language == QStringLiteral("English") ? QString() : QStringLiteral("-de");
+        ReceiptReprintWindow &reprint = windows.receiptReprint();
+        reprint.showFor(receiptId);
+        save(reprint, folder, QStringLiteral("receipt-reprint") + suffix);
+        reprint.close();
+        AccountTransactionsWindow &transactions = windows.accountTransactions();
+        transactions.showFor(TAccountType::atUser, 1, QStringLiteral("anna"));
+        save(transactions, folder, QStringLiteral("account-transactions") + suffix);
+        transactions.close();
+    }
+    languages.setLanguage(QStringLiteral("English"));
+    const QString receiptFile = folder.filePath(QStringLiteral("receipt.png"));
+    require(ReceiptPrinter(windows.context()).image(windows.receiptReprint().model().Lines(), 203).save(receiptFile), "the receipt could not be drawn");
+    QTextStream(stdout) << receiptFile << Qt::endl;
 
     SplashWindow splash;
     splash.show();
