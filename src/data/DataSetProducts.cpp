@@ -105,9 +105,95 @@ void TkxDataSet::LoadProductGroups(QList<ProductGroupRow> &list)
     list = groups;
 }
 
+void TkxDataSet::LoadGroupProducts(int prodGrpId, QList<ProductRow> &list)
+{
+    if (!IsConnected())
+        return;
+    QList<ProductRow> products;
+    Sql::forEachRow(db(),
+                    "SELECT ProdID, ProdGrpID, TaxID, ProdName, Cost, Price, Quantity, WarningQuantity, Show FROM Products"
+                    " WHERE ProdGrpID = ? ORDER BY ProdName, ProdID",
+                    {prodGrpId}, [&](const SQLite::Statement &row) {
+                        products.append({Sql::integer(row.getColumn(0)), Sql::integer(row.getColumn(1)), Sql::integer(row.getColumn(2)),
+                                         Sql::text(row.getColumn(3)), Sql::money(row.getColumn(4)), Sql::money(row.getColumn(5)),
+                                         Sql::integer(row.getColumn(6)), Sql::integer(row.getColumn(7)), Sql::flag(row.getColumn(8))});
+                    });
+    list = products;
+}
+
+void TkxDataSet::LoadTaxes(QList<TaxRow> &list)
+{
+    if (!IsConnected())
+        return;
+    QList<TaxRow> taxes;
+    Sql::forEachRow(db(), "SELECT TaxID, TaxName, PercentVAT FROM Taxes ORDER BY TaxID", {}, [&](const SQLite::Statement &row) {
+        taxes.append({Sql::integer(row.getColumn(0)), Sql::text(row.getColumn(1)), Sql::percent(row.getColumn(2))});
+    });
+    list = taxes;
+}
+
+int TkxDataSet::CountGroupProducts(int prodGrpId)
+{
+    if (!IsConnected())
+        return 0;
+    return Sql::firstInteger(db(), "SELECT COUNT(*) FROM Products WHERE ProdGrpID = ?", {prodGrpId}, 0);
+}
+
+bool TkxDataSet::SaveProduct(ProductRow &row)
+{
+    int prodId = row.ProdID;
+    const bool stored = Write("SaveProduct", [&](SQLite::Database &database) {
+        const Sql::Fields fields{{"ProdGrpID", row.ProdGrpID},     {"TaxID", row.TaxID},       {"ProdName", row.ProdName},
+                                 {"Cost", row.Cost},               {"Price", row.Price},       {"Quantity", row.Quantity},
+                                 {"WarningQuantity", row.WarningQuantity}, {"Show", row.Show}};
+        if (prodId == 0)
+            prodId = int(Sql::insert(database, "Products", fields));
+        else if (Sql::update(database, "Products", fields, "ProdID", prodId) == 0)
+            prodId = 0;
+    });
+    if (!stored || prodId == 0)
+        return false;
+    row.ProdID = prodId;
+    return true;
+}
+
+bool TkxDataSet::DeleteProduct(int prodId)
+{
+    int deleted = 0;
+    Write("DeleteProduct", [&](SQLite::Database &database) { deleted = Sql::exec(database, "DELETE FROM Products WHERE ProdID = ?", {prodId}); });
+    return deleted > 0;
+}
+
+bool TkxDataSet::SaveProductGroup(ProductGroupRow &row)
+{
+    int prodGrpId = row.ProdGrpID;
+    const bool stored = Write("SaveProductGroup", [&](SQLite::Database &database) {
+        const Sql::Fields fields{{"ProdGrpName", row.ProdGrpName}};
+        if (prodGrpId == 0)
+            prodGrpId = int(Sql::insert(database, "ProductGrps", fields));
+        else if (Sql::update(database, "ProductGrps", fields, "ProdGrpID", prodGrpId) == 0)
+            prodGrpId = 0;
+    });
+    if (!stored || prodGrpId == 0)
+        return false;
+    row.ProdGrpID = prodGrpId;
+    return true;
+}
+
+bool TkxDataSet::DeleteProductGroup(int prodGrpId)
+{
+    int deleted = 0;
+    Write("DeleteProductGroup", [&](SQLite::Database &database) {
+        deleted = Sql::exec(database, "DELETE FROM ProductGrps WHERE ProdGrpID = ?1 AND NOT EXISTS (SELECT 1 FROM Products WHERE ProdGrpID = ?1)",
+                            {prodGrpId});
+    });
+    return deleted > 0;
+}
+
 void TkxDataSet::TakeFromStock(int prodId, int count)
 {
-    Write("TakeFromStock", [&](SQLite::Database &database) {
+    std::optional<TProductRec> warned;
+    const bool stored = Write("TakeFromStock", [&](SQLite::Database &database) {
         qint64 stock = 0;
         qint64 warningLevel = 0;
         const bool found = Sql::firstRow(database, "SELECT Quantity, WarningQuantity FROM Products WHERE ProdID = ?", {prodId},
@@ -121,10 +207,18 @@ void TkxDataSet::TakeFromStock(int prodId, int count)
         const int stored = int(std::clamp<qint64>(remaining, 0, std::numeric_limits<int>::max()));
         Sql::exec(database, "UPDATE Products SET Quantity = ? WHERE ProdID = ?", {stored, prodId});
         // Only the sale that takes the stock down to the warning level warns, not every later one.
-        if (warningLevel < stock && warningLevel >= remaining) {
-            TProductRec product;
-            LoadProduct(prodId, product);
-            emit lowProductInventory(product);
-        }
+        if (warningLevel < stock && warningLevel >= remaining)
+            warned = FindProduct(prodId);
     });
+    if (!stored || !warned)
+        return;
+    // A sale that is undone must not have warned.
+    const auto warn = [this, product = *warned](bool committed) {
+        if (committed)
+            emit lowProductInventory(product);
+    };
+    if (m_batchDepth > 0)
+        m_whenStored.push_back(warn);
+    else
+        warn(true);
 }
