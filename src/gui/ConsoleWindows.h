@@ -9,11 +9,12 @@
 class Clock;
 class EmployeeLoginDialog;
 class MainWindow;
+class ProductsWindow;
 class ServerRuntime;
 
 // The console's windows over a running server, made once and kept for the whole run: the employee
 // on duty, the operator's dialogs, the employee login and the main window, which starts the shift
-// (and with it the server) at its first activation.
+// (and with it the server) at its first activation, and the windows its menus open.
 class ConsoleWindows final
 {
     Q_DISABLE_COPY_MOVE(ConsoleWindows)
@@ -33,4 +34,6 @@ private:
     ConsoleContext m_context;
     std::unique_ptr<EmployeeLoginDialog> m_employeeLogin;
     std::unique_ptr<MainWindow> m_mainWindow;
+    // Owned by the main window.
+    ProductsWindow *m_products = nullptr;
 };
