@@ -520,7 +520,7 @@ void MainWindow::buildStatusBar()
     m_lowStock = new LowStockNotice(m_context.server, m_context.dataSet, m_context.languages, this);
     m_lowStockLabel = new QLabel(m_ui->sbMain);
     m_lowStockLabel->setObjectName(QStringLiteral("lbLowStock"));
-    m_lowStockLabel->setStyleSheet(QStringLiteral("QLabel { color: #a01008; font-weight: bold; }"));
+    m_lowStockLabel->setStyleSheet(QStringLiteral("QLabel { color: #a01008; font-weight: bold; padding-left: 6px; }"));
     m_lowStockLabel->hide();
     m_ui->sbMain->addWidget(m_lowStockLabel, 1);
     connect(m_lowStock, &LowStockNotice::changed, this, &MainWindow::showLowStock);
