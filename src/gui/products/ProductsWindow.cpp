@@ -64,6 +64,10 @@ ProductsWindow::ProductsWindow(ConsoleContext &context, QWidget *parent)
         auto *shortcut = new QShortcut(entry.keys, entry.list, nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, entry.command);
     }
+    connect(&context.dataSet, &TkxDataSet::dataChanged, this, [this](const DataChanges &changes) {
+        if (isVisible() && changes.contains(QStringLiteral("Products")))
+            rereadProducts();
+    });
     connect(m_productEdit, &QDialog::accepted, this, [this] {
         showLists(m_productEdit->SavedProductId());
         m_ui->grProducts->setFocus();
@@ -176,6 +180,14 @@ void ProductsWindow::groupChosen()
         return;
     m_catalogue.setCurrentGroup(prodGrpId);
     showLists(0);
+}
+
+void ProductsWindow::rereadProducts()
+{
+    const int row = currentProductRow();
+    const int prodId = row >= 0 ? m_catalogue.Products().product(row).ProdID : 0;
+    m_catalogue.setCurrentGroup(m_catalogue.CurrentGroupId());
+    showLists(prodId);
 }
 
 void ProductsWindow::updateButtons()

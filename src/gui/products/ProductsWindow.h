@@ -17,7 +17,8 @@ class ProductsWindow;
 
 // The products window: the product groups beside the products of the group chosen, each added
 // (Insert), edited (Enter) and deleted (Delete, after the question) in the list that has the
-// focus, or with the buttons. Products whose stock is at or below their warning level are marked.
+// focus, or with the buttons. Products whose stock is at or below their warning level are marked,
+// and the stock shown follows the sales while the window is open.
 // It is made once and shown on demand, not modal.
 class ProductsWindow final : public QDialog
 {
@@ -51,6 +52,8 @@ private:
     // as current among its products.
     void showLists(int prodId);
     void groupChosen();
+    // Reads the current group's products again, the current one staying current.
+    void rereadProducts();
     void updateButtons();
     int currentGroupRow() const;
     int currentProductRow() const;

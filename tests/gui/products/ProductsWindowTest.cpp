@@ -215,6 +215,16 @@ TEST_F(ProductsWindowTest, ProductsAtOrBelowTheirWarningLevelAreMarked)
     };
     EXPECT_EQ(background(1), QColor(255, 226, 222));
     EXPECT_NE(background(0), QColor(255, 226, 222));
+
+    // A sale while the window is open: the stock shown follows, marked once at the level.
+    products()->setCurrentIndex(products()->model()->index(1, 0));
+    {
+        const WriteBatch sale(&runtime.dataSet());
+        runtime.dataSet().TakeFromStock(1, 9);
+    }
+    EXPECT_EQ(cell(0, ProductsModel::StockColumn), QStringLiteral("3"));
+    EXPECT_TRUE(products()->model()->index(0, 0).data(ProductsModel::LowStockRole).toBool());
+    EXPECT_EQ(products()->currentIndex().row(), 1);
 }
 
 TEST_F(ProductsWindowTest, TheMainWindowOpensItAndNamesProductsThatSalesTookDownToTheirWarningLevel)
