@@ -31,6 +31,24 @@ TProductRec productOf(const SQLite::Statement &row)
     return product;
 }
 
+// The products window's rows: inserted as a new row while their key is 0, else written over the
+// row of their key. The row's key; 0 when there is no such row.
+int storeRow(SQLite::Database &database, const char *table, const Sql::Fields &fields, const char *keyColumn, int key)
+{
+    if (key == 0)
+        return int(Sql::insert(database, table, fields));
+    return Sql::update(database, table, fields, keyColumn, key) > 0 ? key : 0;
+}
+
+// Gives a row the key it was stored under; false when it was not stored.
+bool keepKey(int stored, int &key)
+{
+    if (stored == 0)
+        return false;
+    key = stored;
+    return true;
+}
+
 } // namespace
 
 Currency TkxDataSet::GetTaxPercent(int taxId)
@@ -141,20 +159,14 @@ int TkxDataSet::CountGroupProducts(int prodGrpId)
 
 bool TkxDataSet::SaveProduct(ProductRow &row)
 {
-    int prodId = row.ProdID;
-    const bool stored = Write("SaveProduct", [&](SQLite::Database &database) {
-        const Sql::Fields fields{{"ProdGrpID", row.ProdGrpID},     {"TaxID", row.TaxID},       {"ProdName", row.ProdName},
-                                 {"Cost", row.Cost},               {"Price", row.Price},       {"Quantity", row.Quantity},
-                                 {"WarningQuantity", row.WarningQuantity}, {"Show", row.Show}};
-        if (prodId == 0)
-            prodId = int(Sql::insert(database, "Products", fields));
-        else if (Sql::update(database, "Products", fields, "ProdID", prodId) == 0)
-            prodId = 0;
+    int stored = 0;
+    const bool written = Write("SaveProduct", [&](SQLite::Database &database) {
+        stored = storeRow(database, "Products",
+                          {{"ProdGrpID", row.ProdGrpID}, {"TaxID", row.TaxID}, {"ProdName", row.ProdName}, {"Cost", row.Cost},
+                           {"Price", row.Price}, {"Quantity", row.Quantity}, {"WarningQuantity", row.WarningQuantity}, {"Show", row.Show}},
+                          "ProdID", row.ProdID);
     });
-    if (!stored || prodId == 0)
-        return false;
-    row.ProdID = prodId;
-    return true;
+    return written && keepKey(stored, row.ProdID);
 }
 
 bool TkxDataSet::DeleteProduct(int prodId)
@@ -166,18 +178,11 @@ bool TkxDataSet::DeleteProduct(int prodId)
 
 bool TkxDataSet::SaveProductGroup(ProductGroupRow &row)
 {
-    int prodGrpId = row.ProdGrpID;
-    const bool stored = Write("SaveProductGroup", [&](SQLite::Database &database) {
-        const Sql::Fields fields{{"ProdGrpName", row.ProdGrpName}};
-        if (prodGrpId == 0)
-            prodGrpId = int(Sql::insert(database, "ProductGrps", fields));
-        else if (Sql::update(database, "ProductGrps", fields, "ProdGrpID", prodGrpId) == 0)
-            prodGrpId = 0;
+    int stored = 0;
+    const bool written = Write("SaveProductGroup", [&](SQLite::Database &database) {
+        stored = storeRow(database, "ProductGrps", {{"ProdGrpName", row.ProdGrpName}}, "ProdGrpID", row.ProdGrpID);
     });
-    if (!stored || prodGrpId == 0)
-        return false;
-    row.ProdGrpID = prodGrpId;
-    return true;
+    return written && keepKey(stored, row.ProdGrpID);
 }
 
 bool TkxDataSet::DeleteProductGroup(int prodGrpId)
