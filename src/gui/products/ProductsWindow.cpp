@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include <algorithm>
+
 ProductsWindow::ProductsWindow(ConsoleContext &context, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
