@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 ProductCatalogue::ProductCatalogue(TkxDataSet &dataSet, const Languages &languages, QObject *parent)
     : QObject(parent)
@@ -66,7 +68,14 @@ OperationResult ProductCatalogue::SaveProduct(const ProductEntry &entry, const Q
     if (check.Refusal)
         return Refused(*check.Refusal);
     ProductRow &product = check.Row;
-    const OperationResult result = Store([&] { return m_dataSet.SaveProduct(product); }, [&] { return product.ProdGrpID; });
+    const auto write = [&] {
+        if (const std::optional<TProductRec> stored = m_dataSet.FindProduct(product.ProdID)) {
+            const qint64 stock = qint64(stored->Quantity) + product.Quantity - entry.ShownQuantity;
+            product.Quantity = int(std::clamp<qint64>(stock, 0, std::numeric_limits<int>::max()));
+        }
+        return m_dataSet.SaveProduct(product);
+    };
+    const OperationResult result = Store(write, [&] { return product.ProdGrpID; });
     if (result && prodId)
         *prodId = product.ProdID;
     return result;

@@ -46,7 +46,8 @@ public:
     ProductRow NewProduct() const;
 
     // Stores the entry (a new product for ProdID 0) and makes its group current; prodId receives
-    // the product's key.
+    // the product's key. The stock typed is stored as a change of the stock shown, so that what
+    // was sold while the dialog was open stays taken.
     OperationResult SaveProduct(const ProductEntry &entry, const QLocale &locale, int *prodId = nullptr);
     QString DeleteProductQuestion(const ProductRow &product) const;
     OperationResult DeleteProduct(int prodId);

@@ -77,7 +77,8 @@ ProductEntry entryOf(const ProductRow &row, const QLocale &locale)
             QString::number(row.WarningQuantity),
             amountText(row.Cost, locale),
             amountText(row.Price, locale),
-            row.Show};
+            row.Show,
+            row.Quantity};
 }
 
 std::optional<TextId> checkGroupName(const QString &name)

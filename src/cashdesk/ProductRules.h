@@ -22,6 +22,8 @@ struct ProductEntry
     QString Cost;
     QString Price;
     bool Show = true;
+    // The stock the dialog showed: what the operator typed differs from it by the change they made.
+    int ShownQuantity = 0;
 };
 
 // An entry checked: the row to store, or the text that says why it cannot be stored.

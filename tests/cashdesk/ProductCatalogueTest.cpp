@@ -175,6 +175,30 @@ TEST_F(ProductCatalogueTest, GroupsAndTheirProductsAreAddedEditedAndDeletedAndSt
     EXPECT_EQ(catalogue.Products().rowCount(), 1);
 }
 
+TEST_F(ProductCatalogueTest, WhatWasSoldWhileTheDialogWasOpenStaysTaken)
+{
+    ASSERT_TRUE(catalogue.SaveGroup({0, u"Drinks"_s}));
+    int colaId = 0;
+    ASSERT_TRUE(catalogue.SaveProduct(entry(u"Cola"_s, u"2"_s, u"10"_s), German, &colaId));
+    struct Case
+    {
+        QString typedStock;
+        int sold;
+        int stored;
+    };
+    const Case cases[] = {{u"10"_s, 3, 7}, {u"15"_s, 3, 12}, {u"2"_s, 4, 0}};
+    for (const Case &c : cases) {
+        sql("UPDATE Products SET Quantity = 10 WHERE ProdID = ?", colaId);
+        catalogue.Reload();
+        ProductEntry shown = ProductRules::entryOf(catalogue.Products().product(0), German);
+        dataSet.TakeFromStock(colaId, c.sold);
+        shown.Quantity = c.typedStock;
+        shown.Price = u"2,20"_s;
+        ASSERT_TRUE(catalogue.SaveProduct(shown, German));
+        EXPECT_EQ(dataSet.FindProduct(colaId)->Quantity, c.stored) << c.typedStock.toStdString();
+    }
+}
+
 TEST_F(ProductCatalogueTest, RefusalsAndFailuresStoreNothingAndSayWhy)
 {
     ASSERT_TRUE(catalogue.SaveGroup({0, u"Drinks"_s}));
