@@ -24,7 +24,7 @@ LowStockNotice::LowStockNotice(TServer &server, TkxDataSet &dataSet, const Langu
     , m_languages(languages)
 {
     connect(&server, &TServer::lowProductInventory, this, &LowStockNotice::ProductLow);
-    connect(&dataSet, &TkxDataSet::rowChanged, this, &LowStockNotice::RowChanged);
+    connect(&dataSet, &TkxDataSet::dataChanged, this, &LowStockNotice::DataChanged);
 }
 
 QString LowStockNotice::text() const
@@ -50,14 +50,17 @@ void LowStockNotice::ProductLow(const TProductRec &product)
     emit changed();
 }
 
-void LowStockNotice::RowChanged(const QString &table, qint64 rowId)
+void LowStockNotice::DataChanged(const DataChanges &changes)
 {
-    if (table != ProductTable)
+    // Asked once per commit: a tick of thousands of stations changes thousands of other rows.
+    if (m_products.isEmpty() || !changes.contains(ProductTable))
         return;
+    const bool wholeTable = changes.isWholeTable(ProductTable);
+    const QList<qint64> rows = changes.rows(ProductTable);
     bool noticeChanged = false;
     for (qsizetype index = m_products.size() - 1; index >= 0; --index) {
         TProductRec &product = m_products[index];
-        if (rowId != DataChanges::WholeTable && int(product.ProdID) != rowId)
+        if (!wholeTable && !rows.contains(int(product.ProdID)))
             continue;
         const TProductRec before = product;
         if (!StillLow(product))

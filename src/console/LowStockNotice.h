@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class DataChanges;
 class Languages;
 class TkxDataSet;
 class TServer;
@@ -31,7 +32,7 @@ signals:
 
 private:
     void ProductLow(const TProductRec &product);
-    void RowChanged(const QString &table, qint64 rowId);
+    void DataChanged(const DataChanges &changes);
     // Reads the product again: false when it is gone or its stock is above the level again.
     bool StillLow(TProductRec &product);
 
