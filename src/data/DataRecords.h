@@ -107,11 +107,41 @@ struct OrderListRow
     Currency Total;
 };
 
-// A product group as the cash desk offers it for choosing products.
+// A product group as the cash desk offers it for choosing products and the products window edits
+// it. ProdGrpID is 0 until the group is stored.
 struct ProductGroupRow
 {
     int ProdGrpID = 0;
     QString ProdGrpName;
+
+    bool operator==(const ProductGroupRow &) const = default;
+};
+
+// A product as the products window edits it: its row with the keys of its group and tax. The
+// values given here are those of a new product; ProdID is 0 until it is stored.
+struct ProductRow
+{
+    int ProdID = 0;
+    int ProdGrpID = 0;
+    int TaxID = 1;
+    QString ProdName;
+    Currency Cost;
+    Currency Price;
+    int Quantity = 0;
+    int WarningQuantity = 0;
+    bool Show = true;
+
+    bool operator==(const ProductRow &) const = default;
+};
+
+// A VAT rate of the Taxes table.
+struct TaxRow
+{
+    int TaxID = 0;
+    QString TaxName;
+    Currency PercentVAT;
+
+    bool operator==(const TaxRow &) const = default;
 };
 
 // An employee as the login's name list offers them.

@@ -31,6 +31,24 @@ TProductRec productOf(const SQLite::Statement &row)
     return product;
 }
 
+// The products window's rows: inserted as a new row while their key is 0, else written over the
+// row of their key. The row's key; 0 when there is no such row.
+int storeRow(SQLite::Database &database, const char *table, const Sql::Fields &fields, const char *keyColumn, int key)
+{
+    if (key == 0)
+        return int(Sql::insert(database, table, fields));
+    return Sql::update(database, table, fields, keyColumn, key) > 0 ? key : 0;
+}
+
+// Gives a row the key it was stored under; false when it was not stored.
+bool keepKey(int stored, int &key)
+{
+    if (stored == 0)
+        return false;
+    key = stored;
+    return true;
+}
+
 } // namespace
 
 Currency TkxDataSet::GetTaxPercent(int taxId)
@@ -105,9 +123,82 @@ void TkxDataSet::LoadProductGroups(QList<ProductGroupRow> &list)
     list = groups;
 }
 
+void TkxDataSet::LoadGroupProducts(int prodGrpId, QList<ProductRow> &list)
+{
+    if (!IsConnected())
+        return;
+    QList<ProductRow> products;
+    Sql::forEachRow(db(),
+                    "SELECT ProdID, ProdGrpID, TaxID, ProdName, Cost, Price, Quantity, WarningQuantity, Show FROM Products"
+                    " WHERE ProdGrpID = ? ORDER BY ProdName, ProdID",
+                    {prodGrpId}, [&](const SQLite::Statement &row) {
+                        products.append({Sql::integer(row.getColumn(0)), Sql::integer(row.getColumn(1)), Sql::integer(row.getColumn(2)),
+                                         Sql::text(row.getColumn(3)), Sql::money(row.getColumn(4)), Sql::money(row.getColumn(5)),
+                                         Sql::integer(row.getColumn(6)), Sql::integer(row.getColumn(7)), Sql::flag(row.getColumn(8))});
+                    });
+    list = products;
+}
+
+void TkxDataSet::LoadTaxes(QList<TaxRow> &list)
+{
+    if (!IsConnected())
+        return;
+    QList<TaxRow> taxes;
+    Sql::forEachRow(db(), "SELECT TaxID, TaxName, PercentVAT FROM Taxes ORDER BY TaxID", {}, [&](const SQLite::Statement &row) {
+        taxes.append({Sql::integer(row.getColumn(0)), Sql::text(row.getColumn(1)), Sql::percent(row.getColumn(2))});
+    });
+    list = taxes;
+}
+
+int TkxDataSet::CountGroupProducts(int prodGrpId)
+{
+    if (!IsConnected())
+        return 0;
+    return Sql::firstInteger(db(), "SELECT COUNT(*) FROM Products WHERE ProdGrpID = ?", {prodGrpId}, 0);
+}
+
+bool TkxDataSet::SaveProduct(ProductRow &row)
+{
+    int stored = 0;
+    const bool written = Write("SaveProduct", [&](SQLite::Database &database) {
+        stored = storeRow(database, "Products",
+                          {{"ProdGrpID", row.ProdGrpID}, {"TaxID", row.TaxID}, {"ProdName", row.ProdName}, {"Cost", row.Cost},
+                           {"Price", row.Price}, {"Quantity", row.Quantity}, {"WarningQuantity", row.WarningQuantity}, {"Show", row.Show}},
+                          "ProdID", row.ProdID);
+    });
+    return written && keepKey(stored, row.ProdID);
+}
+
+bool TkxDataSet::DeleteProduct(int prodId)
+{
+    int deleted = 0;
+    Write("DeleteProduct", [&](SQLite::Database &database) { deleted = Sql::exec(database, "DELETE FROM Products WHERE ProdID = ?", {prodId}); });
+    return deleted > 0;
+}
+
+bool TkxDataSet::SaveProductGroup(ProductGroupRow &row)
+{
+    int stored = 0;
+    const bool written = Write("SaveProductGroup", [&](SQLite::Database &database) {
+        stored = storeRow(database, "ProductGrps", {{"ProdGrpName", row.ProdGrpName}}, "ProdGrpID", row.ProdGrpID);
+    });
+    return written && keepKey(stored, row.ProdGrpID);
+}
+
+bool TkxDataSet::DeleteProductGroup(int prodGrpId)
+{
+    int deleted = 0;
+    Write("DeleteProductGroup", [&](SQLite::Database &database) {
+        deleted = Sql::exec(database, "DELETE FROM ProductGrps WHERE ProdGrpID = ?1 AND NOT EXISTS (SELECT 1 FROM Products WHERE ProdGrpID = ?1)",
+                            {prodGrpId});
+    });
+    return deleted > 0;
+}
+
 void TkxDataSet::TakeFromStock(int prodId, int count)
 {
-    Write("TakeFromStock", [&](SQLite::Database &database) {
+    std::optional<TProductRec> warned;
+    const bool stored = Write("TakeFromStock", [&](SQLite::Database &database) {
         qint64 stock = 0;
         qint64 warningLevel = 0;
         const bool found = Sql::firstRow(database, "SELECT Quantity, WarningQuantity FROM Products WHERE ProdID = ?", {prodId},
@@ -121,10 +212,18 @@ void TkxDataSet::TakeFromStock(int prodId, int count)
         const int stored = int(std::clamp<qint64>(remaining, 0, std::numeric_limits<int>::max()));
         Sql::exec(database, "UPDATE Products SET Quantity = ? WHERE ProdID = ?", {stored, prodId});
         // Only the sale that takes the stock down to the warning level warns, not every later one.
-        if (warningLevel < stock && warningLevel >= remaining) {
-            TProductRec product;
-            LoadProduct(prodId, product);
-            emit lowProductInventory(product);
-        }
+        if (warningLevel < stock && warningLevel >= remaining)
+            warned = FindProduct(prodId);
     });
+    if (!stored || !warned)
+        return;
+    // A sale that is undone must not have warned.
+    const auto warn = [this, product = *warned](bool committed) {
+        if (committed)
+            emit lowProductInventory(product);
+    };
+    if (m_batchDepth > 0)
+        m_whenStored.push_back(warn);
+    else
+        warn(true);
 }

@@ -241,12 +241,27 @@ public:
     void LoadProductsForSale(int prodGrpId, TProductList &list);
     // Every product group, by name.
     void LoadProductGroups(QList<ProductGroupRow> &list);
+    // The products of group ProdGrpID, offered for sale or not, as the products window edits them;
+    // by name.
+    void LoadGroupProducts(int prodGrpId, QList<ProductRow> &list);
+    // Every tax, in table order.
+    void LoadTaxes(QList<TaxRow> &list);
+    int CountGroupProducts(int prodGrpId);
+    // The products window's writes: a row whose key is 0 is inserted and receives its key, any
+    // other is written over its stored row. False when nothing was stored (the row is gone, or
+    // the write failed). They leave the product cache to RefreshProductList.
+    bool SaveProduct(ProductRow &row);
+    bool DeleteProduct(int prodId);
+    bool SaveProductGroup(ProductGroupRow &row);
+    // Only a group without products is deleted.
+    bool DeleteProductGroup(int prodGrpId);
     // Refills the product cache; errors leave it as it was.
     void RefreshProductList();
     // The cached product list.
     void GetProductList(TProductList &list) const;
     // Takes Count from the stock (never below 0) and raises lowProductInventory when this takes the
-    // stock from above the product's warning level to the level or below.
+    // stock from above the product's warning level to the level or below, once that is stored:
+    // inside a WriteBatch when the batch commits, never when it fails.
     void TakeFromStock(int prodId, int count);
 
     // Flat rates. Kind is atUser or atCode; any other kind does nothing.

@@ -4,6 +4,7 @@
 #include "gui/cashdesk/ConsoleCashDesk.h"
 #include "gui/dialogs/EmployeeLoginDialog.h"
 #include "gui/main/MainWindow.h"
+#include "gui/products/ProductsWindow.h"
 #include "gui/receipts/AccountTransactionsWindow.h"
 #include "gui/receipts/ReceiptPrinter.h"
 #include "gui/receipts/ReceiptReprintWindow.h"
@@ -27,6 +28,8 @@ ConsoleWindows::ConsoleWindows(ServerRuntime &runtime, const Clock &clock, bool 
     m_context.server.setCashDesk(m_cashDesk.get());
     m_mainWindow->setOpener(QStringLiteral("btnCashSales"), [this](TClient *) { m_cashDesk->openCashSales(); });
     m_mainWindow->setOpener(QStringLiteral("btnStartPrepaidSession"), [this](TClient *current) { m_cashDesk->openPrepaidTime(current); });
+    m_products = new ProductsWindow(m_context, m_mainWindow.get());
+    m_mainWindow->setOpener(QStringLiteral("miProducts"), [this](TClient *) { m_products->showWindow(); });
 }
 
 // The cash desk goes first, with its window, which is the main window's child; then the main

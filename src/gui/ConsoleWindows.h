@@ -13,12 +13,14 @@ class EmployeeLoginDialog;
 class MainWindow;
 class ReceiptPrinter;
 class ReceiptPrinting;
+class ProductsWindow;
 class ReceiptReprintWindow;
 class ServerRuntime;
 
 // The console's windows over a running server, made once and kept for the whole run: the employee
 // on duty, the operator's dialogs, the employee login, the main window, which starts the shift
-// (and with it the server) at its first activation, and the cash desk the server hands its bills to.
+// (and with it the server) at its first activation, the cash desk the server hands its bills to,
+// and the windows the menus open.
 class ConsoleWindows final
 {
     Q_DISABLE_COPY_MOVE(ConsoleWindows)
@@ -47,4 +49,6 @@ private:
     std::unique_ptr<ReceiptPrinter> m_receiptPrinter;
     std::unique_ptr<ReceiptReprintWindow> m_receiptReprint;
     std::unique_ptr<AccountTransactionsWindow> m_accountTransactions;
+    // Owned by the main window.
+    ProductsWindow *m_products = nullptr;
 };

@@ -104,6 +104,9 @@ TkxDataSet *TServer::DataSet() const
 void TServer::setDataSet(TkxDataSet *value)
 {
     m_dataSet = value;
+    disconnect(m_lowInventory);
+    if (value)
+        m_lowInventory = connect(value, &TkxDataSet::lowProductInventory, this, &TServer::DoLowProductInventory);
     for (TClient *client : std::as_const(m_clients))
         client->setDataSet(value);
     RefreshClients();
@@ -589,6 +592,13 @@ void TServer::PlayWarning(const QString &file)
 {
     if (m_settings.WarningEnabled)
         m_sounds.play(file);
+}
+
+void TServer::DoLowProductInventory(const TProductRec &product)
+{
+    emit lowProductInventory(product);
+    if (m_settings.LowInventoryWarningEnabled)
+        PlayWarning(m_settings.LowInventoryWarningFile);
 }
 
 void TServer::DoNewServerMessage(SessionStation &station, const TMessageRec &message)

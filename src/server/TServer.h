@@ -224,6 +224,9 @@ signals:
     void billClient(TClient *client, TSales *sales, const TSaleList &list, TBillType billType);
     // Money a station booked, once it is stored.
     void newBooking(TClient *client, const Booking &booking);
+    // A stored sale took the product's stock down to its warning level or below. Its sound
+    // (LowInventoryWarningFile) plays when LowInventoryWarningEnabled and WarningEnabled are set.
+    void lowProductInventory(const TProductRec &product);
     // Not events of the console, for the server's log: a hello that admitted nothing, and a
     // station's request answered with a refusal, with the user name or code it tried (empty when
     // the request named none).
@@ -264,11 +267,13 @@ private:
     TClient *ClientOf(const SessionStation &station) const;
     TClient *FindAccountClient(TSessionType kind, int accountId) const;
     void PlayWarning(const QString &file);
+    void DoLowProductInventory(const TProductRec &product);
 
     const Clock &m_clock;
     SoundPlayer &m_sounds;
     CashDeskHost *m_cashDesk = nullptr;
     QPointer<TkxDataSet> m_dataSet;
+    QMetaObject::Connection m_lowInventory;
     bool m_active = false;
     int m_interval = DefaultInterval;
     TkxServerSocket *m_socket;

@@ -5,6 +5,7 @@
 #include "data/TUserItem.h"
 #include "DataSetFixture.h"
 
+#include "common/Money.h"
 #include "common/QtPrinters.h"
 
 #include <QSignalSpy>
@@ -50,6 +51,50 @@ TEST_F(DataSetCatalogue, ProductsCarryTheirGroupAndTaxAndAreCachedAtConnect)
     dataSet.TakeFromStock(1, 1);
     dataSet.GetProductList(cached);
     EXPECT_EQ(int(cached[0].Quantity), 4);
+}
+
+TEST_F(DataSetCatalogue, TheProductsWindowsWritesKeepTheirRowsAndGroupsHoldingProductsStay)
+{
+    sql("INSERT INTO Taxes (PercentVAT, TaxName) VALUES (19, 'voll'), (7.5, 'halb')");
+    ProductGroupRow drinks{0, QStringLiteral("Getränke")};
+    ProductGroupRow snacks{0, QStringLiteral("Snacks")};
+    ASSERT_TRUE(dataSet.SaveProductGroup(drinks));
+    ASSERT_TRUE(dataSet.SaveProductGroup(snacks));
+    EXPECT_GT(snacks.ProdGrpID, drinks.ProdGrpID);
+
+    ProductRow cola{0, drinks.ProdGrpID, 2, QStringLiteral("Cola"), money(0.8), money(2.5), 24, 6, true};
+    ProductRow water{0, drinks.ProdGrpID, 1, QStringLiteral("Apfelschorle"), {}, money(2), 0, 0, false};
+    ASSERT_TRUE(dataSet.SaveProduct(cola));
+    ASSERT_TRUE(dataSet.SaveProduct(water));
+    cola.Price = money(2.7);
+    cola.Quantity = 23;
+    ASSERT_TRUE(dataSet.SaveProduct(cola));
+    QList<ProductRow> products;
+    dataSet.LoadGroupProducts(drinks.ProdGrpID, products);
+    EXPECT_EQ(products, (QList<ProductRow>{water, cola})); // by name, for sale or not
+    dataSet.LoadGroupProducts(snacks.ProdGrpID, products);
+    EXPECT_TRUE(products.isEmpty());
+    EXPECT_EQ(dataSet.CountGroupProducts(drinks.ProdGrpID), 2);
+    EXPECT_EQ(dataSet.FindProduct(cola.ProdID)->PercentVAT.get(), Currency::fromRaw(75000));
+
+    QList<TaxRow> taxes;
+    dataSet.LoadTaxes(taxes);
+    EXPECT_EQ(taxes, (QList<TaxRow>{{1, QStringLiteral("voll"), money(19)}, {2, QStringLiteral("halb"), money(7.5)}}));
+
+    EXPECT_FALSE(dataSet.DeleteProductGroup(drinks.ProdGrpID));
+    EXPECT_TRUE(dataSet.DeleteProductGroup(snacks.ProdGrpID));
+    QList<ProductGroupRow> groups;
+    dataSet.LoadProductGroups(groups);
+    EXPECT_EQ(groups, (QList<ProductGroupRow>{drinks}));
+
+    EXPECT_TRUE(dataSet.DeleteProduct(water.ProdID));
+    EXPECT_FALSE(dataSet.DeleteProduct(water.ProdID));
+    // A row deleted meanwhile is not brought back by saving it.
+    EXPECT_FALSE(dataSet.SaveProduct(water));
+    ProductGroupRow gone = snacks;
+    EXPECT_FALSE(dataSet.SaveProductGroup(gone));
+    EXPECT_EQ(count("Products"), 1);
+    EXPECT_EQ(count("ProductGrps"), 1);
 }
 
 TEST_F(DataSetCatalogue, TaxPercentIsRoundedToTheRawUnit)

@@ -1,4 +1,5 @@
 #include "base/TextUtils.h"
+#include "data/WriteBatch.h"
 #include "DataSetFixture.h"
 
 #include "common/QtPrinters.h"
@@ -116,6 +117,22 @@ TEST_F(DataSetSales, TakeFromStockWarnsOnceWhenTheStockReachesItsWarningLevel)
     QSignalSpy none(&dataSet, &TkxDataSet::lowProductInventory);
     dataSet.TakeFromStock(999, 1);
     EXPECT_EQ(none.count(), 0);
+}
+
+TEST_F(DataSetSales, AStockWarningInsideABatchWaitsForItsCommitAndIsDroppedWithIt)
+{
+    sql("INSERT INTO Products (ProdName, Quantity, WarningQuantity) VALUES ('Chips', 5, 3)");
+    QSignalSpy warnings(&dataSet, &TkxDataSet::lowProductInventory);
+    for (const bool commits : {false, true}) {
+        WriteBatch sale(&dataSet);
+        dataSet.TakeFromStock(1, 2);
+        EXPECT_EQ(warnings.count(), 0);
+        if (!commits)
+            sale.fail(QStringLiteral("the receipt could not be stored"));
+        EXPECT_EQ(sale.commit(), commits);
+        EXPECT_EQ(stockOf(1), commits ? 3 : 5);
+        EXPECT_EQ(warnings.count(), commits ? 1 : 0);
+    }
 }
 
 TEST_F(DataSetSales, AccountStatementShowsCreditMovementsOnly)

@@ -2,6 +2,7 @@
 // start and end: the operator's log and the console's windows follow these events.
 
 #include "billing/sessions/TSession.h"
+#include "data/WriteBatch.h"
 #include "link/StationMessages.h"
 #include "ServerFixture.h"
 
@@ -262,6 +263,43 @@ TEST_F(BookingEvents, ASessionsEndTellsItsLengthAndCostAndARestoredSessionSaysSo
     EXPECT_EQ(ended[0].AccountName, QStringLiteral("ann"));
     EXPECT_EQ(ended[0].Seconds, 65 * 60 + 10);
     EXPECT_EQ(ended[0].Cost, money(2));
+}
+
+TEST_F(BookingEvents, ASaleThatLowersTheStockToItsWarningLevelIsToldWithItsSoundWhereSwitchedOn)
+{
+    struct Case
+    {
+        bool sounds;
+        bool lowInventorySound;
+        bool played;
+    };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case &c : cases) {
+        sql("UPDATE Setting SET WarningEnabled = ?, LowInventoryWarningEnabled = ?, LowInventoryWarningFile = 'Low.wav'", c.sounds,
+            c.lowInventorySound);
+        server.RefreshSettings();
+        sql("INSERT INTO Products (ProdName, Quantity, WarningQuantity) VALUES ('Crisps', 4, 2)");
+        const int prodId = int(db().getLastInsertRowid());
+        sounds.played.clear();
+        QList<TProductRec> told;
+        const QMetaObject::Connection listening =
+            QObject::connect(&server, &TServer::lowProductInventory, &server, [&](const TProductRec &product) { told.append(product); });
+        for (int sale = 0; sale < 3; ++sale) {
+            TSaleItem line;
+            line.setWareType(TWareType::wtProduct);
+            line.setWareID(prodId);
+            line.setWareName(QStringLiteral("Crisps"));
+            line.setQuantity(1);
+            line.setAmount(money(1.5));
+            const WriteBatch step(&dataSet);
+            dataSet.AddTransaction(line);
+        }
+        QObject::disconnect(listening);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(int(told[0].ProdID), prodId);
+        EXPECT_EQ(int(told[0].Quantity), 2);
+        EXPECT_EQ(sounds.played, c.played ? QStringList{QStringLiteral("Low.wav")} : QStringList{});
+    }
 }
 
 } // namespace

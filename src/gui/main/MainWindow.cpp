@@ -4,6 +4,7 @@
 #include "base/MessageMonitorList.h"
 #include "base/Notifications.h"
 #include "console/CommandAvailability.h"
+#include "console/LowStockNotice.h"
 #include "console/ServerRuntime.h"
 #include "console/OrdersModel.h"
 #include "console/StationCommands.h"
@@ -445,6 +446,7 @@ void MainWindow::applyTexts()
     m_ui->btnDeleteOrder->setText(text(Texts::Main::DeleteOrderHint));
     m_ui->lbNoClientInfo->setText(text(Texts::Main::NoClientInfo));
     showServerState();
+    showLowStock();
     // The page buttons stand in one column of one width, that of the longest caption.
     const std::array<QToolButton *, 4> pageButtons{m_ui->btnClients, m_ui->btnOrders, m_ui->btnMessages, m_ui->btnTicketStation};
     int pageButtonWidth = 0;
@@ -514,6 +516,22 @@ void MainWindow::buildStatusBar()
     m_stationsLabel->setObjectName(QStringLiteral("lbStations"));
     m_ui->sbMain->addPermanentWidget(m_stationsLabel);
     m_ui->sbMain->addPermanentWidget(m_portLabel);
+
+    m_lowStock = new LowStockNotice(m_context.server, m_context.dataSet, m_context.languages, this);
+    m_lowStockLabel = new QLabel(m_ui->sbMain);
+    m_lowStockLabel->setObjectName(QStringLiteral("lbLowStock"));
+    m_lowStockLabel->setStyleSheet(QStringLiteral("QLabel { color: #a01008; font-weight: bold; padding-left: 6px; }"));
+    m_lowStockLabel->hide();
+    m_ui->sbMain->addWidget(m_lowStockLabel, 1);
+    connect(m_lowStock, &LowStockNotice::changed, this, &MainWindow::showLowStock);
+}
+
+void MainWindow::showLowStock()
+{
+    const QString notice = m_lowStock->text();
+    m_lowStockLabel->setText(notice);
+    m_lowStockLabel->setToolTip(notice);
+    m_lowStockLabel->setVisible(!notice.isEmpty());
 }
 
 void MainWindow::buildLists()

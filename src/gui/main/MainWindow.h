@@ -17,6 +17,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSystemTrayIcon;
+class LowStockNotice;
 class ReceivedMessageList;
 class SendMessageWindow;
 class StationListModel;
@@ -104,6 +105,8 @@ private:
     void updateEmptyListHint();
     // The port served and how many stations are connected, in the status bar.
     void showServerState();
+    // The products low on stock, in the status bar while there are any.
+    void showLowStock();
     void requeryOrders();
     // Makes the order of the row current (none for -1) and updates the commands.
     void selectOrder(int row);
@@ -139,6 +142,8 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QLabel *m_portLabel = nullptr;
     QLabel *m_stationsLabel = nullptr;
+    LowStockNotice *m_lowStock = nullptr;
+    QLabel *m_lowStockLabel = nullptr;
     // The controls of the commands whose availability follows rules: an action, or a button.
     struct Control
     {

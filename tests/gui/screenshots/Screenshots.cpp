@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/TDBConnection.h"
 #include "data/TkxServerDataSet.h"
+#include "data/WriteBatch.h"
 #include "base/TextUtils.h"
 #include "gui/ConsoleWindows.h"
 #include "gui/cashdesk/CashDeskWindow.h"
@@ -20,6 +21,7 @@
 #include "gui/receipts/AccountTransactionsWindow.h"
 #include "gui/receipts/ReceiptPrinter.h"
 #include "gui/receipts/ReceiptReprintWindow.h"
+#include "gui/products/ProductsWindow.h"
 #include "link/StationMessageType.h"
 #include "link/StationMessages.h"
 #include "platform/NullSoundPlayer.h"
@@ -34,11 +36,14 @@
 #include "server/TestStation.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableView>
 #include <QTextStream>
 #include <QTreeView>
 
@@ -103,11 +108,6 @@ public:
         sql("INSERT INTO UserAccounts (UserName, Password, Active, Credit, SessionPricingID) VALUES ('anna', ?, 1, ?, 1)",
             PasswordDigest(QStringLiteral("secret")).toStdString(), Currency::fromRaw(125000).raw());
         sql("INSERT INTO CodeAccounts (Code, Active, Credit, SessionPricingID) VALUES ('K7Q2-9XPA', 1, ?, 1)", Currency::fromRaw(80000).raw());
-        sql("INSERT INTO ProductGrps (ProdGrpID, ProdGrpName) VALUES (1, 'Drinks'), (2, 'Snacks')");
-        sql("INSERT INTO Products (ProdGrpID, TaxID, ProdName, Price, Quantity, Show) VALUES"
-            " (1, (SELECT MIN(TaxID) FROM Taxes), 'Cola 0.5 l', 25000, 48, 1), (1, (SELECT MIN(TaxID) FROM Taxes), 'Coffee', 20000, 200, 1),"
-            " (1, (SELECT MIN(TaxID) FROM Taxes), 'Mineral water', 15000, 36, 1), (2, (SELECT MIN(TaxID) FROM Taxes), 'Crisps', 18000, 20, 1),"
-            " (2, (SELECT MIN(TaxID) FROM Taxes), 'Chocolate bar', 12000, 15, 1)");
 
         TestStation &marathon = admit(QStringLiteral("PC-08"));
         startPayLater(marathon);
@@ -166,6 +166,28 @@ public:
         m_clock.advanceMinutes(40);
         sell(receipt(TPayType::ptCredit, TAccountType::atUser, 1), TWareType::wtMinutes, QStringLiteral("1:30 h"), 45000);
         return counter;
+    }
+
+    // The counter's goods: drinks and snacks, the crisps nearly sold out.
+    void stockTheShelves()
+    {
+        sql("UPDATE Taxes SET PercentVAT = 19 WHERE TaxID = 1");
+        sql("INSERT INTO Taxes (TaxID, PercentVAT, TaxName) VALUES (2, 7, 'Reduced')");
+        sql("INSERT INTO ProductGrps (ProdGrpID, ProdGrpName) VALUES (1, 'Drinks'), (2, 'Snacks'), (3, 'Services')");
+        sql("INSERT INTO Products (ProdGrpID, TaxID, ProdName, Cost, Price, Quantity, WarningQuantity, Show) VALUES"
+            " (1, 1, 'Cola 0.5 l', 8000, 25000, 46, 12, 1), (1, 1, 'Mineral water 0.5 l', 4000, 18000, 31, 12, 1),"
+            " (1, 1, 'Energy drink 0.25 l', 11000, 29000, 8, 10, 1), (1, 2, 'Coffee', 3000, 20000, 200, 20, 1),"
+            " (1, 2, 'Orange juice 0.33 l', 7000, 22000, 0, 6, 0),"
+            " (2, 2, 'Crisps', 6000, 18000, 7, 5, 1), (2, 2, 'Chocolate bar', 4000, 12000, 25, 5, 1),"
+            " (3, 1, 'Printing, per page', 0, 1500, 0, 0, 1)");
+    }
+
+    // Two bags of crisps sold over the counter: down to the warning level.
+    void sellCrisps()
+    {
+        TkxDataSet &dataSet = runtime().dataSet();
+        const WriteBatch sale(&dataSet);
+        dataSet.TakeFromStock(int(value("SELECT ProdID FROM Products WHERE ProdName = 'Crisps'")), 2);
     }
 
     void orderFrom(const QString &name, const QList<std::pair<QString, qint64>> &products)
@@ -231,6 +253,7 @@ int main(int argc, char **argv)
     Languages &languages = cafe.runtime().languages();
     languages.setLanguage(QStringLiteral("English"));
     cafe.openForTheAfternoon();
+    cafe.stockTheShelves();
 
     ConsoleWindows windows(cafe.runtime(), cafe.clock(), true);
     MainWindow &main = windows.mainWindow();
@@ -242,6 +265,7 @@ int main(int argc, char **argv)
     cafe.messageFrom(QStringLiteral("PC-09"), QStringLiteral("The headset on this PC crackles."));
     cafe.orderFrom(QStringLiteral("PC-03"), {{QStringLiteral("Cola 0.5 l"), 25000}, {QStringLiteral("Crisps"), 18000}});
     cafe.orderFrom(QStringLiteral("PC-09"), {{QStringLiteral("Coffee"), 20000}});
+    cafe.sellCrisps();
     QTest::qWait(300);
     auto *list = main.findChild<QTreeView *>(QStringLiteral("tlClients"));
     list->setCurrentIndex(list->model()->index(2, 0));
@@ -285,6 +309,22 @@ int main(int argc, char **argv)
         QTest::keyClick(cashDesk.focusWidget(), Qt::Key_Return);
         save(cashDesk, folder, QStringLiteral("cash-desk-prepaid-time") + suffix);
         cashDesk.reject();
+        main.findChild<QAction *>(QStringLiteral("miProducts"))->trigger();
+        auto *products = main.findChild<ProductsWindow *>(QStringLiteral("frmProducts"));
+        require(products != nullptr, "the products window is not there");
+        products->resize(860, 420);
+        auto *productList = products->findChild<QTableView *>(QStringLiteral("grProducts"));
+        productList->setCurrentIndex(productList->model()->index(1, 0));
+        save(*products, folder, QStringLiteral("products") + suffix);
+        products->editProduct();
+        auto *productEdit = products->findChild<QDialog *>(QStringLiteral("frmEditProduct"));
+        save(*productEdit, folder, QStringLiteral("product-edit") + suffix);
+        productEdit->reject();
+        products->editGroup();
+        auto *groupEdit = products->findChild<QDialog *>(QStringLiteral("frmEditProductGroup"));
+        save(*groupEdit, folder, QStringLiteral("product-group-edit") + suffix);
+        groupEdit->reject();
+        products->close();
     }
     languages.setLanguage(QStringLiteral("English"));
 
