@@ -357,6 +357,34 @@ TEST_F(CashDeskWindowTest, ABillHandedOverWhileASaleIsOpenWaitsForItsEnd)
     EXPECT_TRUE(desk.waiting().isEmpty());
 }
 
+TEST_F(CashDeskWindowTest, ACodeAddedAndRemovedAgainIsNotSold)
+{
+    sql("INSERT INTO CodeAccounts (CodeID, Code, Credit, Sold) VALUES (1, 'AAA', 20000, 0), (2, 'BBB', 50000, 0)");
+    const auto codesOffered = [this] { return widget<QAbstractItemView>("grCodes")->model()->rowCount(); };
+    desk.openCashSales();
+    press(Qt::Key_F3);
+    ASSERT_EQ(focused(), QStringLiteral("grCodes"));
+    ASSERT_EQ(codesOffered(), 2);
+
+    press(Qt::Key_Return);
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_TRUE(lines()[0].startsWith(text(Texts::CashDesk::CodeWarePrefix) + QStringLiteral(" AAA | ")));
+    EXPECT_EQ(codesOffered(), 1) << "a code in the sale is offered no more";
+    press(Qt::Key_F8);
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(codesOffered(), 2);
+
+    press(Qt::Key_F2);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    press(Qt::Key_F9);
+
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(count("Transactions"), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM CodeAccounts WHERE Sold <> 0"), 0);
+}
+
 TEST_F(CashDeskWindowTest, TheSaleBeingPaidSaysHowItMayBePaid)
 {
     struct Case
