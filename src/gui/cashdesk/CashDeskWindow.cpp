@@ -105,9 +105,11 @@ CashDeskWindow::CashDeskWindow(ConsoleContext &context, ReceiptPrinting *printer
     m_ui->edQuantity->installEventFilter(this);
 
     for (const auto &[choice, payType] : payChoices()) {
-        connect(choice, &QRadioButton::toggled, this, [this, payType](bool checked) {
+        // Copied into the lambda by name: clang 14, which builds the sanitizer run, cannot capture
+        // a structured binding.
+        connect(choice, &QRadioButton::toggled, this, [this, chosen = payType](bool checked) {
             if (checked)
-                m_model.setPayType(payType);
+                m_model.setPayType(chosen);
         });
     }
 

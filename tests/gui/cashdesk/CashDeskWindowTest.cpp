@@ -10,6 +10,7 @@
 #include "base/TextUtils.h"
 #include "billing/sessions/TSession.h"
 #include "console/MoneyFormat.h"
+#include "console/OrdersModel.h"
 #include "link/StationMessageType.h"
 #include "link/StationMessages.h"
 #include "server/TClient.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
@@ -136,6 +139,14 @@ protected:
             if (tabs->isTabVisible(tab))
                 pages.append(tabs->widget(tab)->objectName());
         return pages;
+    }
+    QStringList payChoices()
+    {
+        QStringList enabled;
+        for (const char *name : {"rbCash", "rbCredit", "rbDebit"})
+            if (widget<QRadioButton>(name)->isEnabled())
+                enabled.append(QString::fromLatin1(name));
+        return enabled;
     }
     QStringList errorDialogs()
     {
@@ -344,6 +355,91 @@ TEST_F(CashDeskWindowTest, ABillHandedOverWhileASaleIsOpenWaitsForItsEnd)
     EXPECT_EQ(window().windowTitle(), text(Texts::Main::BillTitle) + QStringLiteral(" PC-02"));
     EXPECT_EQ(focused(), QStringLiteral("edQuantity"));
     EXPECT_TRUE(desk.waiting().isEmpty());
+}
+
+TEST_F(CashDeskWindowTest, ACodeAddedAndRemovedAgainIsNotSold)
+{
+    sql("INSERT INTO CodeAccounts (CodeID, Code, Credit, Sold) VALUES (1, 'AAA', 20000, 0), (2, 'BBB', 50000, 0)");
+    const auto codesOffered = [this] { return widget<QAbstractItemView>("grCodes")->model()->rowCount(); };
+    desk.openCashSales();
+    press(Qt::Key_F3);
+    ASSERT_EQ(focused(), QStringLiteral("grCodes"));
+    ASSERT_EQ(codesOffered(), 2);
+
+    press(Qt::Key_Return);
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_TRUE(lines()[0].startsWith(text(Texts::CashDesk::CodeWarePrefix) + QStringLiteral(" AAA | ")));
+    EXPECT_EQ(codesOffered(), 1) << "a code in the sale is offered no more";
+    press(Qt::Key_F8);
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(codesOffered(), 2);
+
+    press(Qt::Key_F2);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    press(Qt::Key_F9);
+
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(count("Transactions"), 1);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM CodeAccounts WHERE Sold <> 0"), 0);
+}
+
+TEST_F(CashDeskWindowTest, TheSaleBeingPaidSaysHowItMayBePaid)
+{
+    struct Case
+    {
+        std::optional<TBillType> bill; // none: the console's cash sales
+        QStringList choices;
+    };
+    const Case cases[] = {
+        {std::nullopt, {QStringLiteral("rbCash")}},
+        {TBillType::bltProduct, {QStringLiteral("rbCash"), QStringLiteral("rbDebit")}},
+        {TBillType::bltEnd, {QStringLiteral("rbCash")}},
+    };
+    int station = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(station);
+        if (c.bill)
+            ASSERT_TRUE(payingLater(QStringLiteral("PC-%1").arg(++station)).BillClient(*c.bill));
+        else
+            desk.openCashSales();
+        ASSERT_TRUE(window().isVisible());
+        EXPECT_EQ(payChoices(), c.choices);
+        EXPECT_TRUE(widget<QRadioButton>("rbCash")->isChecked());
+        window().reject();
+    }
+}
+
+TEST_F(CashDeskWindowTest, AnAppliedOrderStaysWhenItsBillIsCancelledAndGoesWhenItIsBooked)
+{
+    payingLater(QStringLiteral("PC-01"));
+    TOrderRec line{};
+    line.ProdID = 1;
+    line.ProdName = QStringLiteral("Cola");
+    line.Quantity = 2;
+    line.Price = Currency::fromRaw(12000);
+    QSignalSpy ordered(&server(), &TServer::newOrder);
+    stations.back()->send(StationMessages::order(std::span<const TOrderRec>(&line, 1)));
+    ASSERT_TRUE(ordered.wait(TestStation::TimeoutMs));
+    // The main window's orders, whose "apply" opens the cash desk on the order.
+    OrdersModel orders(server());
+    ASSERT_EQ(orders.requery(), 0);
+
+    ASSERT_TRUE(orders.applyOrder(0));
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(lines().size(), 1);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(count("Orders"), 1);
+
+    ASSERT_TRUE(orders.applyOrder(0));
+    ASSERT_EQ(focused(), QStringLiteral("btnBook"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(count("Orders"), 0);
+    EXPECT_EQ(value("SELECT Quantity FROM Transactions WHERE WareID = 1"), 2);
+    EXPECT_TRUE(errorDialogs().isEmpty());
 }
 
 TEST_F(CashDeskWindowTest, TheMainWindowsCommandsOpenTheConsolesCashDeskForTheWholeRun)

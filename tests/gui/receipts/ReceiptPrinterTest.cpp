@@ -1,11 +1,8 @@
-#include "billing/sales/TSales.h"
 #include "gui/receipts/ReceiptPrinter.h"
 #include "texts/Texts.h"
 
-#include "gui/ConsoleFixture.h"
+#include "gui/receipts/PrintedReceipt.h"
 
-#include <QFile>
-#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -13,20 +10,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ReceiptPrinterTest : public ConsoleFixture
+class ReceiptPrinterTest : public ReceiptFixture
 {
 protected:
-    void setReceiptSettings(int pageWidth)
-    {
-        sql("UPDATE Setting SET ReceiptHeader = ?, ReceiptFooter = ?, ReceiptPageWidth = ?, ReceiptPrinter = 'Counter'",
-            "Café Zentral\nMarktplatz 4", "Thank you!", pageWidth);
-        server().RefreshSettings();
-    }
-    static TSaleList lines()
-    {
-        return {SaleRecord(TWareType::wtProduct, 1, u"Cola"_s, 2, Currency::fromUnits(19), Currency::fromRaw(72000)),
-                SaleRecord(TWareType::wtCredit, -1, u"5.00"_s, 1, Currency(), Currency::fromUnits(5))};
-    }
     static int inkedRows(const QImage &image)
     {
         int rows = 0;
@@ -59,8 +45,7 @@ TEST_F(ReceiptPrinterTest, PrintsOnePageAsWideAsThePaperWithTheReceiptCentred)
     {
         int setting;
         double width;
-        double margin;
-    } cases[] = {{80, 80, 12.5}, {40, 57, 1}};
+    } cases[] = {{80, 80}, {40, 57}};
     for (const auto &c : cases) {
         setReceiptSettings(c.setting);
         const QString file = root.filePath(u"receipt-%1.pdf"_s.arg(c.setting));
@@ -69,16 +54,7 @@ TEST_F(ReceiptPrinterTest, PrintsOnePageAsWideAsThePaperWithTheReceiptCentred)
         pdf.setOutputFileName(file);
         ASSERT_TRUE(printer.print(lines(), pdf));
 
-        const QPageLayout page = pdf.pageLayout();
-        EXPECT_NEAR(page.fullRect(QPageLayout::Millimeter).width(), c.width, 0.1);
-        EXPECT_NEAR(page.margins(QPageLayout::Millimeter).left(), c.margin, 0.1);
-        EXPECT_GT(page.fullRect(QPageLayout::Millimeter).height(), 25 + 2 * 4);
-        QFile written(file);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QByteArray contents = written.readAll();
-        EXPECT_TRUE(contents.startsWith("%PDF"));
-        EXPECT_EQ(contents.count("/Type /Page\n") + contents.count("/Type /Page\r"), 1);
-        EXPECT_GT(contents.size(), 2000);
+        ExpectPrintedReceipt(PrintedPdf::read(file), c.width, receiptTexts());
     }
 }
 
