@@ -1,6 +1,7 @@
 #include "console/OrdersModel.h"
 
-#include "data/TdmModule.h"
+#include "console/MoneyFormat.h"
+
 #include "data/TkxDataSet.h"
 #include "server/TClient.h"
 #include "server/TServer.h"
@@ -34,7 +35,7 @@ QVariant OrdersModel::data(const QModelIndex &index, int role) const
         case StationNameColumn:
             return row.ClientName;
         case TotalColumn:
-            return row.Total.format(totalFormat(), m_server.Locale());
+            return MoneyFormat::of(m_server).grouped(row.Total);
         }
     }
     if (role == Qt::TextAlignmentRole && index.column() != StationNameColumn)
@@ -53,12 +54,6 @@ void OrdersModel::setHeaderTexts(const QStringList &texts)
 {
     m_headerTexts = texts;
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
-QString OrdersModel::totalFormat() const
-{
-    const QString &format = m_server.Settings().CurrencyFormat;
-    return TdmModule::GroupedFormat(m_server.Active() && !format.isEmpty() ? format : QStringLiteral("0.00"));
 }
 
 int OrdersModel::requery(int currentRow)

@@ -32,9 +32,6 @@ public:
 
     // The order of a row, which must exist.
     const OrderListRow &order(int row) const { return m_orders.at(row); }
-    // The money pattern of the totals: the server's currency format with thousands separators,
-    // "0.00" while the server is inactive.
-    QString totalFormat() const;
 
     // Reads the orders again. Returns the row to select: that of the order shown at currentRow,
     // else the first; -1 when there is none. An error reading leaves the list empty.
